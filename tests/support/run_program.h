@@ -1,0 +1,23 @@
+// Runs a built program as a user would, in a session of its own, and hands back what it printed.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct program_run {
+    std::vector<std::string> args;  // after the program name
+    std::string input;              // fed to standard input, which is then closed
+    std::string working_directory;  // empty: the test's own
+    long max_file_size = -1;        // RLIMIT_FSIZE in bytes for the child; -1 leaves it alone
+};
+
+struct program_result {
+    std::string out;
+    std::string err;
+    int exit_status = -1;  // the status passed to exit(), or -1 when a signal ended it
+    int signal = 0;        // the signal that ended it, or 0
+};
+
+// The child runs with no controlling terminal (setsid), so it reads its keys
+// from standard input exactly as in a script or under CI.
+program_result run_program(const std::string& path, const program_run& run = {});
