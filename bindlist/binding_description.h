@@ -1,0 +1,48 @@
+// How one binding is described: the function or character line, SKRIB names, and the walk through macro steps.
+#pragma once
+
+#include <cstdint>
+
+// What a macro step word stands for, tested in this order. A word that is
+// both a function code and a key press (0x273B is ';' and strip_highbit) is a
+// function code.
+enum class step_class { end, function, key, keystroke };
+
+step_class classify_step(std::uint16_t word);
+
+// Prints "Function: '...'" when value is a function code, else the character
+// its low byte types, written as "%c" writes it (a 0 byte included).
+void print_function_or_key(std::uint16_t value);
+
+// Prints "SKRIB: '...'" with the text that starts at pool word value. The text
+// ends at a zero byte or at the end of the pool's storage, whichever comes first.
+void print_skrib_name(std::uint16_t value);
+
+// The step lines' leading text, up to the opening quote. The table listing and
+// the single-key report line their colons up differently; a recorded macro has
+// no function lines, each function code in it showing as an empty keystroke run.
+struct step_labels {
+    const char* function;  // nullptr: function codes show as empty keystroke runs
+    const char* key;
+    const char* keystrokes;
+};
+
+inline constexpr step_labels table_step_labels{"       Function: ", "            Key: ", "     Keystrokes: "};
+inline constexpr step_labels single_key_step_labels{"\t  Function: ", "\t       Key: ", "\tKeystrokes: "};
+inline constexpr step_labels recorded_step_labels{nullptr, "\t       Key: ", "\tKeystrokes: "};
+
+// Hands out the step words one by one; gives 0 when the list has no more,
+// which ends the walk just as a 0 word in the list does.
+struct step_source {
+    std::uint16_t (*next_word)(void* state);
+    void* state;
+};
+
+// Prints one line per function, per key and per run of keystroke words. A run
+// is shown whole however long it is, up to the first zero byte it adds; it
+// still takes every keystroke word up to the next function, key or end.
+void print_macro_steps(step_source source, const step_labels& labels);
+
+// The steps of a table macro: pool words from index start on, ending at a 0
+// word or at the end of the pool's storage.
+void print_pool_macro_steps(std::uint16_t start, const step_labels& labels);

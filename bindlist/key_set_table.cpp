@@ -1,0 +1,81 @@
+// Loads a key set table file into the program-wide table.
+#include "key_set_table.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <span>
+#include <unistd.h>
+
+#include "little_endian.h"
+
+key_set_storage key_set_table;
+
+namespace {
+
+std::uint8_t read_buffer[max_set_read];
+
+// Reading must not even move the access time of the user's file; the kernel
+// allows that only to the owner, so anyone else opens it the ordinary way.
+std::FILE* open_for_reading(const char* file_name)
+{
+    int fd = -1;
+#ifdef O_NOATIME
+    fd = open(file_name, O_RDONLY | O_NOCTTY | O_NOATIME);
+#endif
+    if (fd < 0)
+        fd = open(file_name, O_RDONLY | O_NOCTTY);
+    if (fd < 0)
+        return nullptr;
+    std::FILE* file = fdopen(fd, "rb");
+    if (file == nullptr)
+        close(fd);
+    return file;
+}
+
+bool fits(int last, int capacity)
+{
+    return last >= -1 && last < capacity;
+}
+
+}  // namespace
+
+int load_key_set(const char* file_name)
+{
+    std::FILE* file = open_for_reading(file_name);
+    if (file == nullptr)
+        return 0;
+    std::memset(read_buffer, 0, sizeof read_buffer);
+    // A file shorter than its counts says is no error: what is missing reads
+    // as the zeros the buffer was cleared to.
+    std::fread(read_buffer, 1, sizeof read_buffer, file);
+    const bool read_failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (read_failed)
+        return 0;
+
+    const std::span<const std::uint8_t> bytes(read_buffer);
+    const auto last_binding = static_cast<std::int16_t>(le16_at(bytes, last_binding_offset));
+    const auto last_pool_word = static_cast<std::int16_t>(le16_at(bytes, last_pool_word_offset));
+    if (le16_at(bytes, set_version_offset) != set_version || !fits(last_binding, max_bindings) ||
+        !fits(last_pool_word, max_pool_words)) {
+        std::printf("Incompatible Key file\n");
+        return 0;
+    }
+
+    key_set_table.last_binding = last_binding;
+    key_set_table.last_pool_word = last_pool_word;
+    std::memcpy(key_set_table.header_block, read_buffer + header_block_offset, header_block_size);
+    std::size_t at = bindings_offset;
+    for (int row = 0; row <= last_binding; ++row, at += binding_size) {
+        binding& b = key_set_table.bindings[row];
+        b.key1 = le16_at(bytes, at);
+        b.key2 = le16_at(bytes, at + 2);
+        b.key3 = le16_at(bytes, at + 4);
+        b.kind = le16_at(bytes, at + 6);
+        b.value = le16_at(bytes, at + 8);
+    }
+    for (int word = 0; word <= last_pool_word; ++word, at += 2)
+        key_set_table.string_pool[word] = le16_at(bytes, at);
+    return 1;
+}

@@ -1,0 +1,152 @@
+// The single-key report: the one binding a single_key_save file holds, recorded macros included.
+#include "single_key_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "binding_description.h"
+#include "key_names.h"
+#include "key_set_table.h"
+
+namespace {
+
+constexpr int end_of_file_byte = 26;
+
+int text_getc(single_key_reader& reader)
+{
+    if (reader.pending >= 0) {
+        const int c = reader.pending;
+        reader.pending = -1;
+        return c;
+    }
+    if (reader.ended)
+        return EOF;
+    int c = std::getc(reader.file);
+    if (c == '\r') {
+        const int after = std::getc(reader.file);
+        if (after == '\n')
+            c = '\n';
+        else if (after != EOF)
+            std::ungetc(after, reader.file);
+    }
+    if (c == EOF || c == end_of_file_byte) {
+        reader.ended = true;
+        return EOF;
+    }
+    return c;
+}
+
+bool is_space(int c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool is_digit(int c)
+{
+    return c >= '0' && c <= '9';
+}
+
+std::uint16_t next_step_number(void* state)
+{
+    std::uint16_t word = 0;
+    // Text that is no number ends the list just as the end of the file does.
+    if (read_single_key_number(*static_cast<single_key_reader*>(state), word) == 0)
+        return 0;
+    return word;
+}
+
+// The file is opened for updating although nothing is ever written: that is
+// how the editor tells a file it may still change from a read-only one. Root
+// may open anything, so a file without any write permission bit counts as
+// read-only as well. Only regular files: holding a pipe open for writing
+// would leave a read from it waiting forever.
+std::FILE* open_for_update(const char* file_name)
+{
+    int fd = -1;
+#ifdef O_NOATIME
+    fd = open(file_name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_NOATIME);
+#endif
+    if (fd < 0)
+        fd = open(file_name, O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return nullptr;
+    struct stat status {};
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
+        (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+        close(fd);
+        return nullptr;
+    }
+    std::FILE* file = fdopen(fd, "r+");
+    if (file == nullptr)
+        close(fd);
+    return file;
+}
+
+}  // namespace
+
+int read_single_key_number(single_key_reader& reader, std::uint16_t& word)
+{
+    int c = text_getc(reader);
+    while (is_space(c))
+        c = text_getc(reader);
+    const bool negative = c == '-';
+    if (c == '-' || c == '+')
+        c = text_getc(reader);
+    if (!is_digit(c))
+        return 0;
+    // Unsigned arithmetic wraps modulo 65536, which keeps exactly the low 16
+    // bits of a number of any length.
+    std::uint16_t magnitude = 0;
+    while (is_digit(c)) {
+        magnitude = static_cast<std::uint16_t>(magnitude * 10u + static_cast<unsigned>(c - '0'));
+        c = text_getc(reader);
+    }
+    if (c != EOF)
+        reader.pending = c;
+    word = negative ? static_cast<std::uint16_t>(0u - magnitude) : magnitude;
+    return 1;
+}
+
+int list_single_key_file(const char* file_name)
+{
+    std::FILE* file = open_for_update(file_name);
+    if (file == nullptr)
+        return 0;
+    single_key_reader reader{file};
+    std::uint16_t key1 = 0, key2 = 0, key3 = 0, kind = 0, value = 0;
+    const bool complete = read_single_key_number(reader, key1) && read_single_key_number(reader, key2) &&
+                          read_single_key_number(reader, key3) && read_single_key_number(reader, kind) &&
+                          read_single_key_number(reader, value);
+    if (!complete) {
+        std::fclose(file);
+        return 0;
+    }
+
+    char name[key_sequence_name_size];
+    key_sequence_name(name, key1, key2, key3);
+    std::printf("\n%-30s ", name);
+    const step_source steps{next_step_number, &reader};
+    switch (kind) {
+    case bind_function:
+        print_function_or_key(value);
+        break;
+    case bind_macro:
+        std::printf("Macro\n");
+        print_macro_steps(steps, single_key_step_labels);
+        break;
+    case bind_skrib:
+        // No table is loaded in this mode, so this shows an empty name.
+        print_skrib_name(value);
+        break;
+    case bind_recorded:
+        std::printf("Recorded Macro\n");
+        print_macro_steps(steps, recorded_step_labels);
+        break;
+    default:
+        std::printf("\tUnknown.\n");
+        break;
+    }
+    std::fclose(file);
+    return 1;
+}

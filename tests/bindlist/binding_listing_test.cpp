@@ -1,0 +1,128 @@
+// The sorted name index and the entries of the table listing.
+#include "binding_listing.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+
+name_index_row row_named(const char* name)
+{
+    name_index_row row{};
+    std::strcpy(row.name, name);
+    return row;
+}
+
+TEST(CompareNames, ByUnsignedBytes)
+{
+    struct row {
+        const char* a;
+        const char* b;
+        int sign;
+    };
+    const row rows[] = {
+        {"f1", "f1", 0},      {"f1", "f1+a", -1}, {"f1+a", "f10", -1}, {"A", "a", -1},
+        {"Z", "a", -1},       {"@k+b", "@k+a", 1}, {"", "a", -1},       {"\xE0", "z", 1},
+        {"#a", "@a", -1},     {"!f1", "#f1", -1},
+    };
+    for (const row& r : rows) {
+        const int order = compare_names(row_named(r.a), row_named(r.b));
+        EXPECT_EQ((order > 0) - (order < 0), r.sign) << r.a << " against " << r.b;
+    }
+}
+
+class Listing : public testing::Test {
+protected:
+    void SetUp() override { key_set_table = {}; }
+
+    void set_bindings(const std::vector<binding>& rows)
+    {
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            key_set_table.bindings[i] = rows[i];
+        key_set_table.last_binding = static_cast<std::int16_t>(rows.size() - 1);
+    }
+
+    static std::string listed()
+    {
+        testing::internal::CaptureStdout();
+        build_name_index();
+        for (int position = 0; position <= key_set_table.last_binding; ++position)
+            list_entry(static_cast<std::int16_t>(position));
+        return testing::internal::GetCapturedStdout();
+    }
+};
+
+TEST_F(Listing, SortsByNameAndKeepsTableOrderForEqualNames)
+{
+    set_bindings({
+        {0x4400, 0, 0, 0, 'g'},       // f10
+        {0x3B00, 0x0061, 0, 0, 'e'},  // f1+a
+        {0x0041, 0, 0, 0, 'a'},       // A
+        {0x3B00, 0, 0, 0, '1'},       // f1, first of three
+        {0x0061, 0, 0, 0, 'b'},       // a
+        {0x3B00, 0, 0, 0, '2'},       // f1
+        {0x1E00, 0, 0, 0, 'c'},       // #a
+        {0x3B00, 0, 0, 0, '3'},       // f1
+    });
+    build_name_index();
+    const char* names[] = {"#a", "A", "a", "f1", "f1", "f1", "f1+a", "f10"};
+    const int table_rows[] = {6, 2, 4, 3, 5, 7, 1, 0};
+    for (int position = 0; position < 8; ++position) {
+        EXPECT_STREQ(name_index[position].name, names[position]) << position;
+        EXPECT_EQ(name_index[position].table_index, table_rows[position]) << position;
+    }
+}
+
+TEST_F(Listing, NameFieldIsThirtyWideAndNeverCut)
+{
+    set_bindings({
+        {0x0E08, 0x9B00, 0, 0, 10011},       // backspace+alt_grey_left_arrow, 29
+        {0x0E08, 0x73E0, 0, 0, 10011},       // backspace+ctrl_grey_left_arrow, 30
+        {0x0E08, 0x74E0, 0, 0, 10011},       // backspace+ctrl_grey_right_arrow, 31
+        {0x74E0, 0x74E0, 0x74E0, 0, 10011},  // the longest name there is, 65
+    });
+    EXPECT_EQ(listed(), "backspace+alt_grey_left_arrow  Function: 'quit'\n"
+                        "backspace+ctrl_grey_left_arrow Function: 'quit'\n"
+                        "backspace+ctrl_grey_right_arrow Function: 'quit'\n"
+                        "ctrl_grey_right_arrow+ctrl_grey_right_arrow+ctrl_grey_right_arrow Function: 'quit'\n");
+}
+
+TEST_F(Listing, EachKindEndsItsEntryWithALineEnd)
+{
+    set_bindings({
+        {0x3B00, 0, 0, bind_function, 10004},
+        {0x3C00, 0, 0, bind_function, 65},
+        {0x3D00, 0, 0, bind_macro, 0},
+        {0x3E00, 0, 0, bind_skrib, 3},
+        {0x3F00, 0, 0, bind_recorded, 0},
+        {0x4000, 0, 0, 0xFFFF, 0},
+        {0x4100, 0, 0, bind_macro, 2},
+    });
+    const std::uint16_t pool[] = {0x0178, 10011, 0, 'n' | 'a' << 8, 'm' | 'e' << 8, 0};
+    std::memcpy(key_set_table.string_pool, pool, sizeof pool);
+    EXPECT_EQ(listed(), "f1                             Function: 'help'\n"
+                        "f2                             Key: 'A'\n"
+                        "f3                             Macro\n"
+                        "     Keystrokes: 'x'\n"
+                        "       Function: 'quit'\n"
+                        "f4                             SKRIB: 'name'\n"
+                        "f5                             \tUnknown.\n"
+                        "f6                             \tUnknown.\n"
+                        "f7                             Macro\n");
+}
+
+TEST_F(Listing, PositionsOutsideTheIndexPrintNothing)
+{
+    set_bindings({{0x3B00, 0, 0, bind_function, 10004}});
+    build_name_index();
+    testing::internal::CaptureStdout();
+    list_entry(-1);
+    list_entry(1);
+    list_entry(499);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+}  // namespace

@@ -1,0 +1,330 @@
+// The built bindlist run on files the tests write: arguments, table listings, single-key reports, exit statuses.
+#include <gtest/gtest.h>
+#include <string>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "key_set_writer.h"
+#include "run_program.h"
+#include "temp_dir.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+const std::string banner = "Tarvo 3.10 Programmer's Text Editor\n"
+                           "Bindlist Program\n"
+                           "POSIX edition, from the Tarvo tools project\n"
+                           "\n";
+
+const std::string usage = "Usage:\n"
+                          "\tInfo on single_key_save macro file\n"
+                          "\t\tBINDLIST -s [single_key_save macro filename] \n"
+                          "\tInfo on keystroke in .SET table\n"
+                          "\t\tBINDLIST [.SET table] \n\n";
+
+constexpr int report_ran = 0;
+constexpr int file_unusable = 1;
+constexpr int wrong_arguments = 2;
+
+// The name as a report line begins: filled out to 30 columns, then a blank.
+std::string field(const std::string& name)
+{
+    return name + std::string(name.size() < 30 ? 30 - name.size() : 0, ' ') + " ";
+}
+
+class Bindlist : public testing::Test {
+protected:
+    program_result run(const std::vector<std::string>& args)
+    {
+        program_run how;
+        how.args = args;
+        how.working_directory = dir.path().string();
+        return run_program(BINDLIST_PATH, how);
+    }
+
+    // Runs bindlist and checks everything after the banner and the exit status.
+    void expect_run(const std::vector<std::string>& args, const std::string& after_banner, int status)
+    {
+        const program_result result = run(args);
+        EXPECT_EQ(result.out, banner + after_banner);
+        EXPECT_EQ(result.exit_status, status);
+        EXPECT_EQ(result.signal, 0);
+        EXPECT_EQ(result.err, "");
+    }
+
+    temp_dir dir;
+};
+
+key_set_image one_binding_table()
+{
+    key_set_image image;
+    image.bindings = {{0x3B00, 0, 0, 0, 10004}};
+    return image;
+}
+
+TEST_F(Bindlist, ArgumentsChooseTheReport)
+{
+    const std::string table = key_set_bytes(one_binding_table());
+    dir.write("t.set", table);
+    dir.write("-s", table);
+    dir.write("-x", table);
+    dir.write("-sx", table);
+    dir.write("k.key", single_key_text({15104, 0, 0, 0, 10011}));
+    const std::string listing = field("f1") + "Function: 'help'\n";
+    const std::string single = "\n" + field("f1") + "Function: 'quit'\n";
+
+    struct row {
+        std::vector<std::string> args;
+        std::string after_banner;
+        int status;
+    };
+    const std::vector<row> rows = {
+        {{}, usage, wrong_arguments},
+        {{"t.set", "k.key"}, usage, wrong_arguments},
+        {{"t.set", "k.key", "x"}, usage, wrong_arguments},
+        {{"-s"}, "", wrong_arguments},  // a file named -s exists, and is not tried
+        {{"-s", "k.key", "t.set"}, "", wrong_arguments},
+        {{"-S", "k.key", "k.key"}, "", wrong_arguments},
+        {{"t.set"}, "Table Info of [t.set]\n" + listing, report_ran},
+        {{"-x"}, "Table Info of [-x]\n" + listing, report_ran},
+        {{"-sx"}, "Table Info of [-sx]\n" + listing, report_ran},
+        {{"t"}, "Table Info of [t]\n", file_unusable},  // no extension is added
+        {{"missing.set"}, "Table Info of [missing.set]\n", file_unusable},
+        {{"-s", "k.key"}, "Single Key Save of [k.key]\n" + single, report_ran},
+        {{"-S", "k.key"}, "Single Key Save of [k.key]\n" + single, report_ran},
+        {{"-s", "k"}, "Single Key Save of [k]\n", file_unusable},
+        {{"-s", "missing.key"}, "Single Key Save of [missing.key]\n", file_unusable},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(testing::PrintToString(r.args));
+        expect_run(r.args, r.after_banner, r.status);
+    }
+}
+
+TEST_F(Bindlist, ListsATableSortedWithEveryKindOfBinding)
+{
+    key_set_image image;
+    const std::uint16_t comment_macro = add_macro_steps(image, {10018, '/', '/', ' ', 0x5000});
+    const std::uint16_t skrib = add_pool_text(image, "count_words");
+    const std::uint16_t empty_macro = add_macro_steps(image, {});
+    const std::uint16_t odd_macro = add_macro_steps(image, {0x0300, 0x1C0A, 'a', 0x000A, 'b', 0x1A00, 'c', 10240});
+    image.bindings = {
+        {0x3B00, 0, 0, 0, 10004},                  // f1: help
+        {0x2D00, 0, 0, 0, 10051},                  // #x: quit_all
+        {0x250B, 0x3062, 0, 0, 10024},             // @k+b: line_mark
+        {0x250B, 0x0062, 0x2004, 0, 10061},        // @k+b+@d: block_delete
+        {0x7800, 0, 0, 0, '|'},                    // #1: types |
+        {0x6200, 0, 0, 1, comment_macro},          // @f5
+        {0x6300, 0, 0, 2, skrib},                  // @f6
+        {0x6400, 0, 0, 1, empty_macro},            // @f7
+        {0x6500, 0, 0, 3, 0},                      // @f8: a kind no table should hold
+        {0x1011, 0x1312, 0, 1, odd_macro},         // @q+@r
+        {0x0041, 0, 0, 0, 0x3B00},                 // A: a key code, no function: its low byte 0
+        {0x250B, 0x0062, 0, 0, 10083},             // @k+b again: zap_file
+    };
+    dir.write("editor.set", key_set_bytes(image));
+
+    expect_run({"editor.set"},
+               "Table Info of [editor.set]\n" +
+                   field("#1") + "Key: '|'\n" +
+                   field("#x") + "Function: 'quit_all'\n" +
+                   field("@f5") + "Macro\n"
+                   "       Function: 'begin_line'\n"
+                   "     Keystrokes: '// '\n"
+                   "            Key: 'down_arrow'\n" +
+                   field("@f6") + "SKRIB: 'count_words'\n" +
+                   field("@f7") + "Macro\n" +
+                   field("@f8") + "\tUnknown.\n" +
+                   field("@k+b") + "Function: 'line_mark'\n" +
+                   field("@k+b") + "Function: 'zap_file'\n" +
+                   field("@k+b+@d") + "Function: 'block_delete'\n" +
+                   field("@q+@r") + "Macro\n"
+                   "     Keystrokes: ''\n"
+                   "            Key: 'ctrl_return'\n"
+                   "     Keystrokes: 'a\nb'\n"
+                   "       Function: 'conf_para'\n" +
+                   field("A") + "Key: '\0'\n"s +
+                   field("f1") + "Function: 'help'\n",
+               report_ran);
+}
+
+TEST_F(Bindlist, TableFailuresEndAfterTheHeading)
+{
+    dir.write("empty.set", "");
+    dir.write("swapped.set", key_set_bytes(one_binding_table()).replace(0, 2, "\x01\x36"));
+    key_set_image too_many = one_binding_table();
+    too_many.last_binding = 500;
+    dir.write("too_many.set", key_set_bytes(too_many));
+    key_set_image pool_too_big = one_binding_table();
+    pool_too_big.last_pool_word = 5050;
+    dir.write("pool_too_big.set", key_set_bytes(pool_too_big));
+    mkdir(dir.file("folder.set").c_str(), 0755);
+
+    struct row {
+        std::string file;
+        std::string after_heading;
+    };
+    const std::vector<row> rows = {
+        {"empty.set", "Incompatible Key file\n"},
+        {"swapped.set", "Incompatible Key file\n"},
+        {"too_many.set", "Incompatible Key file\n"},
+        {"pool_too_big.set", "Incompatible Key file\n"},
+        {"folder.set", ""},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.file);
+        expect_run({r.file}, "Table Info of [" + r.file + "]\n" + r.after_heading, file_unusable);
+    }
+}
+
+TEST_F(Bindlist, TablesWithNothingToListOrCutShort)
+{
+    key_set_image empty;
+    dir.write("empty.set", key_set_bytes(empty));
+    expect_run({"empty.set"}, "Table Info of [empty.set]\n", report_ran);
+
+    // Counts promise two rows; the file ends inside the first.
+    key_set_image cut = one_binding_table();
+    cut.last_binding = 1;
+    dir.write("cut.set", key_set_bytes(cut).substr(0, 94 + 8));
+    expect_run({"cut.set"}, "Table Info of [cut.set]\n" + field("") + "Key: '\0'\n"s + field("f1") + "Key: '\0'\n"s,
+               report_ran);
+}
+
+TEST_F(Bindlist, WalksStopAtTheEndOfThePoolStorage)
+{
+    // A full pool with no terminator anywhere: the macro and the SKRIB text
+    // run to the last word of storage and stop there.
+    key_set_image image;
+    image.pool.assign(5050, 'x' | 'y' << 8);
+    image.bindings = {{0x3B00, 0, 0, 1, 5049}, {0x3C00, 0, 0, 2, 5048}, {0x3D00, 0, 0, 1, 5050},
+                      {0x3E00, 0, 0, 2, 0xFFFF}};
+    dir.write("full.set", key_set_bytes(image));
+    expect_run({"full.set"},
+               "Table Info of [full.set]\n" + field("f1") + "Macro\n     Keystrokes: 'x'\n" + field("f2") +
+                   "SKRIB: 'xyxy'\n" + field("f3") + "Macro\n" + field("f4") + "SKRIB: ''\n",
+               report_ran);
+}
+
+TEST_F(Bindlist, LongKeystrokeRunIsShownWhole)
+{
+    key_set_image image;
+    std::vector<std::uint16_t> steps;
+    std::string text;
+    for (int i = 0; i < 200; ++i) {
+        steps.push_back(static_cast<std::uint16_t>('0' + i % 10));
+        text += static_cast<char>('0' + i % 10);
+    }
+    image.bindings = {{0x3B00, 0, 0, 1, add_macro_steps(image, steps)}};
+    dir.write("long.set", key_set_bytes(image));
+    dir.write("long.key", single_key_text({15104, 0, 0, 1, 0, 0x0178}) + single_key_text({steps.begin(), steps.end()}));
+    expect_run({"long.set"}, "Table Info of [long.set]\n" + field("f1") + "Macro\n     Keystrokes: '" + text + "'\n",
+               report_ran);
+    expect_run({"-s", "long.key"},
+               "Single Key Save of [long.key]\n\n" + field("f1") + "Macro\n\tKeystrokes: 'x" + text + "'\n",
+               report_ran);
+}
+
+TEST_F(Bindlist, SingleKeyReports)
+{
+    const std::string f1 = "\n" + field("f1");
+    struct row {
+        const char* what;
+        std::string text;
+        std::string after_heading;
+        int status;
+    };
+    const std::vector<row> rows = {
+        {"macro", single_key_text({15104, 0, 0, 1, 0, 97, 98, 7181, 10042, 0}),
+         f1 + "Macro\n\tKeystrokes: 'ab'\n\t       Key: 'return'\n\t  Function: 'word_count'\n", report_ran},
+        {"recorded macro", single_key_text({15104, 0, 0, 3, 0, 97, 98, 7181, 10042, 0}),
+         f1 + "Recorded Macro\n\tKeystrokes: 'ab'\n\t       Key: 'return'\n\tKeystrokes: ''\n", report_ran},
+        {"macro without its final 0", single_key_text({15104, 0, 0, 1, 0, 97, 98, 7181, 10042}),
+         f1 + "Macro\n\tKeystrokes: 'ab'\n\t       Key: 'return'\n\t  Function: 'word_count'\n", report_ran},
+        {"text in the steps ends them", "15104 0 0 1 0 97 98 stop 7181 0\n", f1 + "Macro\n\tKeystrokes: 'ab'\n",
+         report_ran},
+        {"words after the final 0 are not read", "15104 0 0 1 0 7181 0 97 x\n", f1 + "Macro\n\t       Key: 'return'\n",
+         report_ran},
+        {"DOS line ends and byte 26", single_key_text({15104, 0, 0, 1, 0, 7181, 97}, "\r\n") + "\x1a" "98\r\n0\r\n",
+         f1 + "Macro\n\t       Key: 'return'\n\tKeystrokes: 'a'\n", report_ran},
+        {"function", single_key_text({0x250B, 0x3062, 0x2004, 0, 10061}),
+         "\n" + field("@k+b+@d") + "Function: 'block_delete'\n", report_ran},
+        {"character", single_key_text({0x7800, 0, 0, 0, 65}), "\n" + field("#1") + "Key: 'A'\n", report_ran},
+        {"key code written both ways", single_key_text({57357, -8179, 0, 0, 10011}),
+         "\n" + field("keypad_return+keypad_return") + "Function: 'quit'\n", report_ran},
+        {"SKRIB, with no table to name it", single_key_text({15104, 0, 0, 2, 7}), f1 + "SKRIB: ''\n", report_ran},
+        {"SKRIB past the pool's storage", single_key_text({15104, 0, 0, 2, 65535}), f1 + "SKRIB: ''\n", report_ran},
+        {"kind 4", single_key_text({15104, 0, 0, 4, 0}), f1 + "\tUnknown.\n", report_ran},
+        {"kind -1", single_key_text({15104, 0, 0, -1, 0}), f1 + "\tUnknown.\n", report_ran},
+        {"kind 65537 is its low bits, 1", single_key_text({15104, 0, 0, 65537, 0, 7181, 0}),
+         f1 + "Macro\n\t       Key: 'return'\n", report_ran},
+        {"key 80640 is its low bits, f1", single_key_text({80640, 0, 0, 0, 10004}), f1 + "Function: 'help'\n",
+         report_ran},
+        {"empty file", "", "", file_unusable},
+        {"four numbers", single_key_text({15104, 0, 0, 1}), "", file_unusable},
+        {"text among the five", "15104 0 zero 1 0\n", "", file_unusable},
+        {"byte 26 among the five", "15104 0 0\x1a 1 0\n", "", file_unusable},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        dir.write("one.key", r.text);
+        expect_run({"-s", "one.key"}, "Single Key Save of [one.key]\n" + r.after_heading, r.status);
+    }
+}
+
+TEST_F(Bindlist, ReadOnlySingleKeyFilesGetNoReport)
+{
+    const std::string text = single_key_text({15104, 0, 0, 0, 10004});
+    const std::string path = dir.write("locked.key", text);
+    for (const mode_t mode : {0444, 0400, 0000}) {
+        SCOPED_TRACE(mode);
+        ASSERT_EQ(chmod(path.c_str(), mode), 0);
+        expect_run({"-s", "locked.key"}, "Single Key Save of [locked.key]\n", file_unusable);
+    }
+    // Any write permission bit is enough, for whoever may open it so.
+    ASSERT_EQ(chmod(path.c_str(), geteuid() == 0 ? 0020 : 0600), 0);
+    expect_run({"-s", "locked.key"}, "Single Key Save of [locked.key]\n\n" + field("f1") + "Function: 'help'\n",
+               report_ran);
+}
+
+TEST_F(Bindlist, OtherThanRegularSingleKeyFilesGetNoReportAndNoWait)
+{
+    mkdir(dir.file("folder.key").c_str(), 0755);
+    ASSERT_EQ(mkfifo(dir.file("pipe.key").c_str(), 0644), 0);
+    expect_run({"-s", "folder.key"}, "Single Key Save of [folder.key]\n", file_unusable);
+    expect_run({"-s", "pipe.key"}, "Single Key Save of [pipe.key]\n", file_unusable);
+}
+
+TEST_F(Bindlist, ReportsLeaveTheirFilesAsTheyWere)
+{
+    const std::string key_text = single_key_text({15104, 0, 0, 1, 0, 97, 0});
+    const std::string table_bytes = key_set_bytes(one_binding_table());
+    const std::string key_path = dir.write("kept.key", key_text);
+    const std::string table_path = dir.write("kept.set", table_bytes);
+    ASSERT_EQ(chmod(table_path.c_str(), 0444), 0);
+    // Times far in the past, so that a read that moved the access time would show.
+    const timespec old_times[2] = {{1000000000, 0}, {1000000000, 0}};
+    for (const std::string& path : {key_path, table_path}) {
+        ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), old_times, 0), 0);
+        struct stat before {};
+        ASSERT_EQ(stat(path.c_str(), &before), 0);
+
+        const program_result result = run(path == key_path ? std::vector<std::string>{"-s", path}
+                                                           : std::vector<std::string>{path});
+        EXPECT_EQ(result.exit_status, report_ran);
+
+        struct stat after {};
+        ASSERT_EQ(stat(path.c_str(), &after), 0);
+        EXPECT_EQ(read_file(path), path == key_path ? key_text : table_bytes);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+        EXPECT_EQ(after.st_atim.tv_sec, before.st_atim.tv_sec);
+        EXPECT_EQ(after.st_ctim.tv_sec, before.st_ctim.tv_sec);
+        EXPECT_EQ(after.st_ctim.tv_nsec, before.st_ctim.tv_nsec);
+    }
+}
+
+}  // namespace
