@@ -1,0 +1,34 @@
+// optctl: shows the editor's tuning options, takes new values and writes them back into its executable.
+#include <cstdio>
+
+#include "keyboard.h"
+#include "option_block.h"
+#include "options_menu.h"
+
+namespace {
+
+constexpr int exit_saved = 1;
+constexpr int exit_abandoned = 255;  // menu_abandon taken as an 8-bit status
+constexpr int exit_not_saved = 0;
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::fputs("Tarvo Options Control Utility v3.10\n", stdout);
+    std::fputs("Rewritten for POSIX systems\n", stdout);
+    target_name = argc > 1 ? argv[1] : "tq.exe";
+    if (!read_option_block())
+        return exit_not_saved;
+
+    int outcome = menu_redraw;
+    while ((outcome = options_menu()) == menu_redraw) {
+    }
+    restore_keyboard();
+    if (outcome == menu_abandon)
+        return exit_abandoned;
+    if (write_option_block())
+        return exit_saved;
+    std::printf("Unable to update [%s]!!\n", target_name.c_str());
+    return exit_not_saved;
+}

@@ -1,0 +1,112 @@
+// Finding the option block near the end of the editor's executable, reading it and writing it back in place.
+#include "option_block.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <new>
+
+#include "block_file.h"
+#include "little_endian.h"
+
+std::string target_name;
+std::array<std::int16_t, option_word_count> option_copy{};
+
+std::ptrdiff_t find_option_block(std::span<const std::uint8_t> window, std::size_t count)
+{
+    count = std::min(count, window.size());
+    if (count < marked_block_size)
+        return no_block_found;
+    for (std::size_t p = 0; p <= count - marked_block_size; ++p) {
+        if (window[p] != option_marker[0])
+            continue;
+        const auto rest = window.subspan(p + 1, option_marker.size() - 1);
+        if (std::equal(rest.begin(), rest.end(), option_marker.begin() + 1))
+            return static_cast<std::ptrdiff_t>(p + option_marker.size());
+    }
+    return no_block_found;
+}
+
+namespace {
+
+struct located_block {
+    bool found = false;
+    std::size_t place = 0;   // of the block's first byte, in the window
+    std::int64_t offset = 0; // of the same byte, in the file
+};
+
+// Reads the file's last 50000 bytes into the window and searches them. A file
+// shorter than the window holds no block, whatever it contains.
+located_block locate_block(int file, std::span<std::uint8_t> window)
+{
+    std::int64_t length = 0;
+    if (!block_file_length(file, length) || length < static_cast<std::int64_t>(search_window_size))
+        return {};
+    const std::int64_t start = length - static_cast<std::int64_t>(search_window_size);
+    const std::size_t count = read_block_file(file, start, window);
+    const std::ptrdiff_t place = find_option_block(window, count);
+    if (place == no_block_found)
+        return {};
+    return {true, static_cast<std::size_t>(place), start + place};
+}
+
+// The window lives only for one read or write, and its lack is a quiet failure.
+std::unique_ptr<std::uint8_t[]> reserve_search_window()
+{
+    return std::unique_ptr<std::uint8_t[]>(new (std::nothrow) std::uint8_t[search_window_size]);
+}
+
+int open_target(block_file_mode mode)
+{
+    const int file = open_block_file(target_name, mode);
+    if (file < 0) {
+        std::fputs("Unable to open ", stdout);
+        std::fwrite(target_name.data(), 1, target_name.size(), stdout);
+        std::fputs(".", stdout);
+    }
+    return file;
+}
+
+}  // namespace
+
+int read_option_block()
+{
+    const auto search_window = reserve_search_window();
+    if (!search_window)
+        return 0;
+    const std::span<std::uint8_t> window(search_window.get(), search_window_size);
+    const int file = open_target(block_file_mode::read_only);
+    if (file < 0)
+        return 0;
+    const located_block block = locate_block(file, window);
+    close_block_file(file);  // opened for reading only: a failing close loses nothing
+    if (!block.found)
+        return 0;
+    for (std::size_t word = 0; word < option_word_count; ++word)
+        option_copy[word] = static_cast<std::int16_t>(le16_at(window, block.place + 2 * word));
+    return 1;
+}
+
+int write_option_block()
+{
+    const auto search_window = reserve_search_window();
+    if (!search_window)
+        return 0;
+    const std::span<std::uint8_t> window(search_window.get(), search_window_size);
+    const int file = open_target(block_file_mode::read_write);
+    if (file < 0)
+        return 0;
+    // The block is searched again: the file may have changed since it was read.
+    const located_block block = locate_block(file, window);
+    if (!block.found) {
+        close_block_file(file);
+        return 0;
+    }
+    std::array<std::uint8_t, option_block_size> bytes{};
+    for (std::size_t word = 0; word < option_word_count; ++word)
+        put_le16(bytes, 2 * word, static_cast<std::uint16_t>(option_copy[word]));
+    // Only the block's own bytes go back; the rest of the tail is as it was.
+    const bool written = write_block_file(file, block.offset, bytes);
+    const bool closed = close_block_file(file);
+    return written && closed ? 1 : 0;
+}

@@ -1,0 +1,57 @@
+// The editor's option block: its marker, its 14 bytes, and finding, reading and rewriting it in the executable.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+// The editor keeps its tuning options in its own executable, near the end of
+// the file, directly behind a marker:
+//
+//   marker  17 bytes  the letter C, the 15 characters "ode: Tarvo @@@@", a zero byte
+//   block   14 bytes  seven signed 16-bit words, low byte first:
+//     word 0  bucket_size       in bytes, 2048 to 16384 in steps of 1024
+//     word 1  bucket_count      1024 times the number of buckets
+//     word 2  skrib_stack_size  in items
+//     word 3  skrib_variables
+//     word 4  skrib_functions
+//     words 5 and 6 belong to the editor: never shown, written back as read
+//
+// The marker and its whole block must lie within the last 50000 bytes of the
+// file; nothing before those bytes is ever read, so a huge executable costs
+// no more than a small one.
+inline constexpr std::array<std::uint8_t, 17> option_marker = {
+    'C', 'o', 'd', 'e', ':', ' ', 'T', 'a', 'r', 'v', 'o', ' ', '@', '@', '@', '@', 0x00};
+constexpr std::size_t option_word_count = 7;
+constexpr std::size_t option_block_size = 2 * option_word_count;
+constexpr std::size_t marked_block_size = option_marker.size() + option_block_size;  // 31
+constexpr std::size_t search_window_size = 50000;
+
+enum option_word : std::size_t {
+    bucket_size = 0,
+    bucket_count = 1,
+    skrib_stack_size = 2,
+    skrib_variables = 3,
+    skrib_functions = 4,
+};
+
+constexpr std::ptrdiff_t no_block_found = -1;
+
+// The executable this run works on, used whole whatever its length.
+extern std::string target_name;
+// The working copy of the block; all zero until read_option_block fills it.
+extern std::array<std::int16_t, option_word_count> option_copy;
+
+// The place of the block's first byte in the first count bytes of window, or
+// no_block_found. The first marker whose whole block fits wins.
+std::ptrdiff_t find_option_block(std::span<const std::uint8_t> window, std::size_t count);
+
+// Fill option_copy from the block of target_name; 1 on success, 0 on failure
+// (having printed "Unable to open %s." when the file could not be opened).
+int read_option_block();
+
+// Store option_copy into the block of target_name, changing only its 14
+// bytes; 1 only when every byte was written and the file closed cleanly.
+int write_option_block();

@@ -1,0 +1,15 @@
+// The menu of the five options: showing them, taking one command key, asking for a new value.
+#pragma once
+
+constexpr int menu_save = 1;
+constexpr int menu_abandon = -1;
+constexpr int menu_redraw = 0;
+
+// Shows the menu once and carries out one command: menu_save on Enter,
+// menu_abandon on Escape, menu_redraw after a value prompt. Other keys are
+// passed over without a word.
+int options_menu();
+
+// Asks for a value for the option of letter; gives it when it lies within
+// minimum to maximum, both included, else -1.
+int prompt_value(int minimum, int maximum, char letter);

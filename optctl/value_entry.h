@@ -1,0 +1,11 @@
+// The number typed at a value prompt: leading blanks, a sign and digits, the rest of the line ignored.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+// Converts an entry line: white space skipped, one optional sign, then the
+// decimal digits up to the first other character. An entry without digits
+// gives 0. A number beyond what a long long holds gives nothing, never a
+// value wrapped into range.
+std::optional<long long> convert_entry(std::string_view entry);

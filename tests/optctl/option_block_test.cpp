@@ -1,0 +1,135 @@
+// read_option_block and write_option_block on files: the 50000-byte tail, two markers, and what a save may change.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "executable_bytes.h"
+#include "option_block.h"
+#include "temp_dir.h"
+
+namespace {
+
+class OptionBlockFile : public ::testing::Test {
+protected:
+    void SetUp() override { option_copy = {}; }
+
+    // Reads the block of a file holding bytes; gives read_option_block's result.
+    int read_from(const std::string& bytes)
+    {
+        target_name = dir.write("tq.exe", bytes);
+        return read_option_block();
+    }
+
+    temp_dir dir;
+};
+
+std::array<std::int16_t, 7> as_copy(const option_words& words)
+{
+    std::array<std::int16_t, 7> copy{};
+    for (std::size_t i = 0; i < words.size(); ++i)
+        copy[i] = static_cast<std::int16_t>(words[i]);
+    return copy;
+}
+
+TEST_F(OptionBlockFile, ReadsOnlyABlockWithinTheLast50000Bytes)
+{
+    struct tail_case {
+        const char* name;
+        std::size_t size;
+        std::size_t marker_at;
+        int expected;
+    };
+    const std::vector<tail_case> cases = {
+        {"exactly 50000 bytes, block at the start", 50000, 0, 1},
+        {"exactly 50000 bytes, block at the end", 50000, 50000 - 31, 1},
+        {"49999 bytes, even with a marker", 49999, 100, 0},
+        {"marker one byte before the last 50000", 80000, 80000 - 50000 - 1, 0},
+        {"marker on the first byte of the last 50000", 80000, 80000 - 50000, 1},
+        {"block ending on the last byte", 80000, 80000 - 31, 1},
+        {"block running one byte past the end", 80000, 80000 - 30, 0},
+    };
+    for (const tail_case& c : cases) {
+        option_copy = {};
+        EXPECT_EQ(read_from(executable_bytes(c.size, c.marker_at)), c.expected) << c.name;
+        const std::array<std::int16_t, 7> expected_copy = c.expected ? as_copy(sample_words) : std::array<std::int16_t, 7>{};
+        EXPECT_EQ(option_copy, expected_copy) << c.name;
+    }
+}
+
+TEST_F(OptionBlockFile, WordsOutsideTheMenuRangesAreTakenOverUnchanged)
+{
+    const option_words odd = {0xFFFF, 0x8000, 0, 1, 0x7FFF, 0xFFFE, 0};
+    ASSERT_EQ(read_from(executable_bytes(60000, 30000, odd)), 1);
+    EXPECT_EQ(option_copy, (std::array<std::int16_t, 7>{-1, -32768, 0, 1, 32767, -2, 0}));
+}
+
+TEST_F(OptionBlockFile, TheMarkerNearerTheStartOfTheTailIsReadAndWritten)
+{
+    std::string bytes = executable_bytes(70000, 65000, {1, 2, 3, 4, 5, 6, 7});
+    place_block(bytes, 30000, sample_words);
+    ASSERT_EQ(read_from(bytes), 1);
+    EXPECT_EQ(option_copy, as_copy(sample_words));
+
+    option_copy[bucket_size] = 16384;
+    ASSERT_EQ(write_option_block(), 1);
+    std::string expected = bytes;
+    place_block(expected, 30000, {16384, 5120, 500, 1000, 400, 0xBEEF, 0x1234});
+    EXPECT_EQ(read_file(target_name), expected);
+}
+
+TEST_F(OptionBlockFile, WritingBackAnUnchangedCopyLeavesTheFileAsItWas)
+{
+    const std::string bytes = executable_bytes(50000, 123);
+    ASSERT_EQ(read_from(bytes), 1);
+    ASSERT_EQ(write_option_block(), 1);
+    EXPECT_EQ(read_file(target_name), bytes);
+}
+
+TEST_F(OptionBlockFile, ASaveChangesOnlyTheFourteenBlockBytes)
+{
+    const std::string bytes = executable_bytes(90000, 88000);
+    ASSERT_EQ(read_from(bytes), 1);
+    option_copy = {2, 3, 4, 5, 6, 99, 99};  // words 5 and 6 go back as they are in the copy
+    ASSERT_EQ(write_option_block(), 1);
+    std::string expected = bytes;
+    place_block(expected, 88000, {2, 3, 4, 5, 6, 99, 99});
+    EXPECT_EQ(read_file(target_name), expected);
+}
+
+TEST_F(OptionBlockFile, AWriteSearchesTheBlockAgain)
+{
+    ASSERT_EQ(read_from(executable_bytes(60000, 20000)), 1);
+    const std::string moved = executable_bytes(60000, 40000);
+    dir.write("tq.exe", moved);
+    option_copy[skrib_functions] = 4000;
+    ASSERT_EQ(write_option_block(), 1);
+    std::string expected = moved;
+    place_block(expected, 40000, {2048, 5120, 500, 1000, 4000, 0xBEEF, 0x1234});
+    EXPECT_EQ(read_file(target_name), expected);
+
+    const std::string gone = filler_bytes(60000);
+    dir.write("tq.exe", gone);
+    EXPECT_EQ(write_option_block(), 0);
+    EXPECT_EQ(read_file(target_name), gone);
+}
+
+TEST_F(OptionBlockFile, AFileWithoutWritePermissionIsNeverWritten)
+{
+    const std::string bytes = executable_bytes(60000, 20000);
+    ASSERT_EQ(read_from(bytes), 1);
+    ASSERT_EQ(chmod(target_name.c_str(), 0444), 0);
+    option_copy[bucket_size] = 4096;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(write_option_block(), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Unable to open " + target_name + ".");
+    EXPECT_EQ(read_file(target_name), bytes);
+}
+
+TEST_F(OptionBlockFile, AFailedReadLeavesTheCopyAsItWas)
+{
+    option_copy = {1, 2, 3, 4, 5, 6, 7};
+    EXPECT_EQ(read_from(filler_bytes(60000)), 0);
+    EXPECT_EQ(option_copy, (std::array<std::int16_t, 7>{1, 2, 3, 4, 5, 6, 7}));
+}
+
+}  // namespace

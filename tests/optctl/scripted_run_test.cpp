@@ -1,0 +1,287 @@
+// optctl run as a script would run it: no controlling terminal, keys and value lines piped to standard input.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "executable_bytes.h"
+#include "expected_output.h"
+#include "run_program.h"
+#include "temp_dir.h"
+
+namespace {
+
+constexpr std::size_t marker_at = 70000;
+constexpr std::array<std::int16_t, 5> shown_at_start = {2048, 5120, 500, 1000, 400};
+
+program_result run_optctl(const std::vector<std::string>& args, const std::string& input, const std::string& directory = {},
+                          long max_file_size = -1)
+{
+    return run_program(OPTCTL_PATH, {args, input, directory, max_file_size});
+}
+
+struct script_case {
+    const char* name;
+    std::string input;
+    std::string expected_out;  // after the banner
+    int expected_status;
+    option_words expected_words;  // in the file afterwards
+};
+
+option_words with_word(std::size_t word, std::uint16_t value)
+{
+    option_words words = sample_words;
+    words[word] = value;
+    return words;
+}
+
+std::array<std::int16_t, 5> shown_with(std::size_t word, std::int16_t value)
+{
+    std::array<std::int16_t, 5> shown = shown_at_start;
+    shown[word] = value;
+    return shown;
+}
+
+TEST(ScriptedRun, KeysAndValuesFromStandardInput)
+{
+    const std::string first = menu(shown_at_start);
+    const std::string long_line = "800" + std::string(90, ' ') + "a4";
+    const std::vector<script_case> cases = {
+        {"Escape at once", "\x1b", first, 255, sample_words},
+        {"end of input counts as Escape", "", first, 255, sample_words},
+        {"Enter at once saves the values read", "\r", first, 1, sample_words},
+        {"a value, then Enter", "a4\n\r", first + prompt('A') + menu(shown_with(0, 4096)), 1, with_word(0, 4096)},
+        {"capital letter, top of the range", "A16\n\r", first + prompt('A') + menu(shown_with(0, 16384)), 1, with_word(0, 16384)},
+        {"blanks, sign and junk", "b  +12abc\n\r", first + prompt('B') + menu(shown_with(1, 12288)), 1, with_word(1, 12288)},
+        {"bottom of a range", "c25\n\r", first + prompt('C') + menu(shown_with(2, 25)), 1, with_word(2, 25)},
+        {"top of a range", "D5000\n\r", first + prompt('D') + menu(shown_with(3, 5000)), 1, with_word(3, 5000)},
+        {"carriage return before the line end", "e4000\r\n\r", first + prompt('E') + menu(shown_with(4, 4000)), 1,
+         with_word(4, 4000)},
+        {"values are lost on Escape", "a4\n\x1b", first + prompt('A') + menu(shown_with(0, 4096)), 255, sample_words},
+        {"a long line is one entry and nothing of it spills", "c" + long_line + "\n\r",
+         first + prompt('C') + menu(shown_with(2, 800)), 1, with_word(2, 800)},
+        {"unlisted keys are passed over", std::string("xz9f\t\0\x01\x7f\xe9\r", 10), first, 1, sample_words},
+        {"a refused value shows the menu again", "a17\na1\n\r", first + prompt('A') + first + prompt('A') + first, 1,
+         sample_words},
+        {"end of input at the prompt is refused", "a", first + prompt('A') + first, 255, sample_words},
+        {"a last line without its line end is an entry", "b3", first + prompt('B') + menu(shown_with(1, 3072)), 255,
+         sample_words},
+        {"the last accepted value counts", "a4\na8\n\r",
+         first + prompt('A') + menu(shown_with(0, 4096)) + prompt('A') + menu(shown_with(0, 8192)), 1, with_word(0, 8192)},
+    };
+    for (const script_case& c : cases) {
+        temp_dir dir;
+        const std::string bytes = executable_bytes(80000, marker_at);
+        const std::string target = dir.write("editor.exe", bytes);
+        const program_result result = run_optctl({target}, c.input);
+        EXPECT_EQ(result.out, banner + c.expected_out) << c.name;
+        EXPECT_EQ(result.exit_status, c.expected_status) << c.name;
+        std::string expected_bytes = bytes;
+        place_block(expected_bytes, marker_at, c.expected_words);
+        EXPECT_EQ(read_file(target), expected_bytes) << c.name;
+    }
+}
+
+TEST(ScriptedRun, EntriesRefusedForEveryOption)
+{
+    const std::vector<std::string> refused = {"", "   ", "abc", "0", "-1", "-16", "-99999999999999999999", "+",
+                                              "99999",
+                                              "18446744073709551631",  // 2^64 + 15
+                                              "99999999999999999999999999999999"};
+    for (const char key : std::string("abcde")) {
+        std::string input, expected = menu(shown_at_start);
+        for (const std::string& entry : refused) {
+            input += key + entry + "\n";
+            expected += prompt(static_cast<char>(key - 'a' + 'A')) + menu(shown_at_start);
+        }
+        temp_dir dir;
+        const std::string bytes = executable_bytes(80000, marker_at);
+        const std::string target = dir.write("editor.exe", bytes);
+        const program_result result = run_optctl({target}, input + "\r");
+        EXPECT_EQ(result.out, banner + expected) << key;
+        EXPECT_EQ(result.exit_status, 1) << key;
+        EXPECT_EQ(read_file(target), bytes) << key;
+    }
+}
+
+TEST(ScriptedRun, StoredWordsAreShownSigned)
+{
+    temp_dir dir;
+    const std::string target = dir.write("editor.exe", executable_bytes(60000, 59000, {0xFFFF, 0x8000, 7, 0, 65535, 1, 2}));
+    const program_result result = run_optctl({target}, "\x1b");
+    EXPECT_EQ(result.out, banner + menu({-1, -32768, 7, 0, -1}));
+    EXPECT_EQ(result.exit_status, 255);
+}
+
+TEST(ScriptedRun, TargetIsTqExeUnlessNamedAndFurtherArgumentsAreIgnored)
+{
+    temp_dir dir;
+    const std::string bytes = executable_bytes(60000, 30000);
+    dir.write("tq.exe", bytes);
+    dir.write("other.exe", executable_bytes(60000, 30000, {4096, 1024, 25, 100, 100, 0, 0}));
+
+    program_result result = run_optctl({}, "a3\n\r", dir.path().string());
+    EXPECT_EQ(result.out, banner + menu(shown_at_start) + prompt('A') + menu(shown_with(0, 3072)));
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(words_at(read_file(dir.file("tq.exe")), 30000), with_word(0, 3072));
+
+    result = run_optctl({"other.exe", "tq.exe"}, "\x1b", dir.path().string());
+    EXPECT_EQ(result.out, banner + menu({4096, 1024, 25, 100, 100}));
+    EXPECT_EQ(result.exit_status, 255);
+}
+
+TEST(ScriptedRun, UnreadableTargetsEndAfterTheBanner)
+{
+    temp_dir dir;
+    struct target_case {
+        const char* name;
+        std::string target;
+        std::string expected_out;
+    };
+    const std::string long_name = std::string(120, 'n') + ".exe";
+    const std::vector<target_case> cases = {
+        {"missing", "missing.exe", banner + "Unable to open missing.exe."},
+        {"missing, long name used whole", long_name, banner + "Unable to open " + long_name + "."},
+        {"missing default", "", banner + "Unable to open tq.exe."},
+        {"49999 bytes", dir.write("short.exe", executable_bytes(49999, 40000)), banner},
+        {"no marker", dir.write("plain.exe", filler_bytes(60000)), banner},
+        {"marker before the last 50000 bytes", dir.write("early.exe", executable_bytes(60000, 9999)), banner},
+        {"a directory", dir.path().string(), banner},
+    };
+    for (const target_case& c : cases) {
+        std::vector<std::string> args;
+        if (!c.target.empty())
+            args.push_back(c.target);
+        const program_result result = run_optctl(args, "\r", dir.path().string());
+        EXPECT_EQ(result.out, c.expected_out) << c.name;
+        EXPECT_EQ(result.exit_status, 0) << c.name;
+    }
+}
+
+TEST(ScriptedRun, ANamedPipeAsTargetDoesNotHang)
+{
+    temp_dir dir;
+    const std::string fifo = dir.file("pipe.exe");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const program_result result = run_optctl({fifo}, "\r");
+    EXPECT_EQ(result.out, banner);
+    EXPECT_EQ(result.exit_status, 0);
+}
+
+TEST(ScriptedRun, ALongTargetPathIsUsedWhole)
+{
+    temp_dir dir;
+    std::string relative;
+    for (int i = 0; i < 6; ++i)
+        relative += std::string(40, static_cast<char>('a' + i)) + "/";
+    std::filesystem::create_directories(dir.path() / relative);
+    relative += "tq.exe";
+    const std::string bytes = executable_bytes(60000, 50000);
+    dir.write(relative, bytes);
+    const program_result result = run_optctl({relative}, "e100\n\r", dir.path().string());
+    EXPECT_EQ(result.out, banner + menu(shown_at_start) + prompt('E') + menu(shown_with(4, 100)));
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(words_at(read_file(dir.file(relative)), 50000), with_word(4, 100));
+}
+
+TEST(ScriptedRun, AReadOnlyTargetIsNeverWrittenEvenByTheSuperuser)
+{
+    temp_dir dir;
+    const std::string bytes = executable_bytes(60000, 30000);
+    const std::string target = dir.write("tq.exe", bytes);
+    ASSERT_EQ(chmod(target.c_str(), 0444), 0);
+    const program_result result = run_optctl({target}, "a4\n\r");
+    EXPECT_EQ(result.out, banner + menu(shown_at_start) + prompt('A') + menu(shown_with(0, 4096)) + "Unable to open " +
+                              target + ".Unable to update [" + target + "]!!\n");
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(read_file(target), bytes);
+}
+
+TEST(ScriptedRun, AShortWriteIsAFailedSave)
+{
+    temp_dir dir;
+    const std::string bytes = executable_bytes(80000, marker_at);
+    const std::string target = dir.write("tq.exe", bytes);
+    const program_result result = run_optctl({target}, "a4\n\r", {}, marker_at);
+    EXPECT_EQ(result.out, banner + menu(shown_at_start) + prompt('A') + menu(shown_with(0, 4096)) + "Unable to update [" +
+                              target + "]!!\n");
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(read_file(target), bytes);
+}
+
+TEST(ScriptedRun, ASaveKeepsLengthModeAndLinks)
+{
+    temp_dir dir;
+    const std::string bytes = executable_bytes(80000, marker_at);
+    const std::string target = dir.write("tq.exe", bytes);
+    const std::string link = dir.file("link.exe");
+    ASSERT_EQ(chmod(target.c_str(), 0640), 0);
+    ASSERT_EQ(::link(target.c_str(), link.c_str()), 0);
+    struct stat before{}, after{};
+    ASSERT_EQ(stat(target.c_str(), &before), 0);
+
+    const program_result result = run_optctl({target}, "b15\n\r");
+    EXPECT_EQ(result.exit_status, 1);
+    ASSERT_EQ(stat(target.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_nlink, 2u);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    std::string expected = bytes;
+    place_block(expected, marker_at, with_word(1, 15360));
+    EXPECT_EQ(read_file(link), expected);
+}
+
+TEST(ScriptedRun, ASparseTargetOver4GiBIsReadOnlyAtItsEnd)
+{
+    temp_dir dir;
+    // 64 GiB of holes: reading them all would take far longer than the limit below.
+    constexpr off_t size = off_t{64} << 30;
+    const std::string target = dir.file("huge.exe");
+    const int file = open(target.c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(file, 0);
+    ASSERT_EQ(ftruncate(file, size), 0);
+    const std::string tail = executable_bytes(100, 20);
+    ASSERT_EQ(pwrite(file, tail.data(), tail.size(), size - 100), 100);
+    // A decoy below the 4 GiB mark, where a 32-bit offset would land.
+    const std::string decoy = executable_bytes(100, 20, {9, 9, 9, 9, 9, 9, 9});
+    ASSERT_EQ(pwrite(file, decoy.data(), decoy.size(), (size - 100) & 0xFFFFFFFF), 100);
+    ASSERT_EQ(close(file), 0);
+
+    const auto started = std::chrono::steady_clock::now();
+    const program_result result = run_optctl({target}, "c800\n\r");
+    const auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_EQ(result.out, banner + menu(shown_at_start) + prompt('C') + menu(shown_with(2, 800)));
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_LT(took, std::chrono::seconds(5));
+
+    std::string after(100, '\0');
+    const int check = open(target.c_str(), O_RDONLY);
+    ASSERT_GE(check, 0);
+    ASSERT_EQ(pread(check, after.data(), after.size(), size - 100), 100);
+    struct stat status{};
+    ASSERT_EQ(fstat(check, &status), 0);
+    close(check);
+    EXPECT_EQ(status.st_size, size);
+    std::string expected = tail;
+    place_block(expected, 20, with_word(2, 800));
+    EXPECT_EQ(after, expected);
+}
+
+TEST(ScriptedRun, TheShippedStandInIsWhatItsGeneratorWrites)
+{
+    temp_dir dir;
+    const std::string made = dir.file("tq.exe");
+    const program_result generated = run_program(MAKE_STAND_IN_PATH, {{made}, {}, {}, -1});
+    ASSERT_EQ(generated.exit_status, 0);
+    const std::string shipped = read_file(std::string(EXAMPLES_DIR) + "/tq.exe");
+    EXPECT_EQ(read_file(made), shipped);
+
+    const program_result result = run_optctl({made}, "\x1b");
+    EXPECT_EQ(result.out, banner + menu({4096, 8192, 500, 1000, 400}));
+    EXPECT_EQ(result.exit_status, 255);
+}
+
+}  // namespace

@@ -1,0 +1,227 @@
+// A pseudo-terminal session for optctl: a session leader that starts it as a foreground job and reports its states.
+#include "terminal_session.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+constexpr auto patience = std::chrono::seconds(15);
+
+void write_all(int fd, const void* data, std::size_t size)
+{
+    const char* bytes = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = write(fd, bytes, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return;
+        bytes += n;
+        size -= static_cast<std::size_t>(n);
+    }
+}
+
+// The session leader: owns the terminal, starts the program as the foreground
+// job (so that a stop signal really stops it), and reports every change of
+// its state through the pipe: first its pid, then wait statuses.
+[[noreturn]] void lead_session(int slave, int report, const std::string& program, const std::vector<std::string>& args,
+                               const std::string& directory)
+{
+    setsid();
+    if (ioctl(slave, TIOCSCTTY, 0) != 0)
+        _exit(126);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(report);
+        signal(SIGTTOU, SIG_IGN);  // taking the terminal from the background would stop us
+        setpgid(0, 0);
+        tcsetpgrp(slave, getpid());
+        signal(SIGTTOU, SIG_DFL);
+        for (int fd = 0; fd < 3; ++fd)
+            dup2(slave, fd);
+        if (slave > 2)
+            close(slave);
+        if (chdir(directory.c_str()) != 0)
+            _exit(127);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(program.c_str()));
+        for (const std::string& arg : args)
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    setpgid(child, child);
+    signal(SIGTTOU, SIG_IGN);
+    tcsetpgrp(slave, child);
+    const int pid = child;
+    write_all(report, &pid, sizeof pid);
+    for (;;) {
+        int status = 0;
+        const pid_t got = waitpid(child, &status, WUNTRACED | WCONTINUED);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            _exit(1);
+        write_all(report, &status, sizeof status);
+        if (WIFEXITED(status) || WIFSIGNALED(status))
+            _exit(0);
+    }
+}
+
+}  // namespace
+
+terminal_session::terminal_session(const std::string& program, const std::vector<std::string>& args,
+                                   const std::string& directory)
+{
+    if (openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0)
+        std::abort();
+    tcgetattr(slave_, &initial_);
+    int report[2];
+    if (pipe(report) != 0)
+        std::abort();
+    parent_ = fork();
+    if (parent_ < 0)
+        std::abort();
+    if (parent_ == 0) {
+        close(master_);
+        close(report[0]);
+        lead_session(slave_, report[1], program, args, directory);
+    }
+    close(report[1]);
+    status_pipe_ = report[0];
+    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+    int pid = -1;
+    if (read(status_pipe_, &pid, sizeof pid) != sizeof pid)
+        std::abort();
+    program_ = pid;
+}
+
+terminal_session::~terminal_session()
+{
+    int status = 0;
+    if (program_ > 0 && kill(program_, 0) == 0) {
+        kill(program_, SIGKILL);
+        kill(program_, SIGCONT);
+    }
+    waitpid(parent_, &status, 0);
+    close(status_pipe_);
+    close(master_);
+    close(slave_);
+}
+
+termios terminal_session::settings() const
+{
+    termios now{};
+    tcgetattr(slave_, &now);
+    return now;
+}
+
+void terminal_session::drain()
+{
+    char chunk[4096];
+    for (;;) {
+        const ssize_t n = read(master_, chunk, sizeof chunk);
+        if (n <= 0)
+            return;
+        output_.append(chunk, static_cast<std::size_t>(n));
+    }
+}
+
+bool terminal_session::wait_for_output(const std::string& text, int count)
+{
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    for (;;) {
+        drain();
+        int found = 0;
+        for (std::size_t at = output_.find(text); at != std::string::npos; at = output_.find(text, at + 1))
+            ++found;
+        if (found >= count)
+            return true;
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        pollfd readable{master_, POLLIN, 0};
+        poll(&readable, 1, 10);
+    }
+}
+
+bool terminal_session::wait_for_raw(bool raw)
+{
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while ((settings().c_lflag & ICANON) == (raw ? ICANON : 0u)) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        drain();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+bool terminal_session::next_status(int& status, int timeout_ms)
+{
+    pollfd readable{status_pipe_, POLLIN, 0};
+    if (poll(&readable, 1, timeout_ms) <= 0)
+        return false;
+    return read(status_pipe_, &status, sizeof status) == sizeof status;
+}
+
+bool terminal_session::wait_for_stop()
+{
+    int status = 0;
+    while (next_status(status, static_cast<int>(std::chrono::milliseconds(patience).count()))) {
+        drain();
+        if (WIFSTOPPED(status))
+            return true;
+        if (WIFEXITED(status) || WIFSIGNALED(status))
+            return false;
+    }
+    return false;
+}
+
+void terminal_session::send(const std::string& bytes) const
+{
+    write_all(master_, bytes.data(), bytes.size());
+}
+
+void terminal_session::signal_program(int signal_number) const
+{
+    kill(program_, signal_number);
+}
+
+int terminal_session::wait_for_end()
+{
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (std::chrono::steady_clock::now() < deadline) {
+        drain();
+        if (!next_status(status, 20))
+            continue;
+        if (WIFEXITED(status) || WIFSIGNALED(status)) {
+            drain();
+            program_ = -1;
+            return status;
+        }
+    }
+    return -1;
+}
+
+std::string on_terminal(const std::string& text)
+{
+    std::string shown;
+    for (const char c : text) {
+        if (c == '\n')
+            shown += '\r';
+        shown += c;
+    }
+    return shown;
+}

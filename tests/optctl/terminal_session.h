@@ -1,0 +1,48 @@
+// Runs optctl on a pseudo-terminal, as a job of its own under a small job-controlling parent, and watches it.
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+#include <termios.h>
+#include <vector>
+
+class terminal_session {
+public:
+    // Starts the program on a new pseudo-terminal in directory with args.
+    terminal_session(const std::string& program, const std::vector<std::string>& args, const std::string& directory);
+    ~terminal_session();
+    terminal_session(const terminal_session&) = delete;
+    terminal_session& operator=(const terminal_session&) = delete;
+
+    // The terminal's settings as they were before the program started.
+    const termios& initial_settings() const { return initial_; }
+    termios settings() const;
+
+    // Wait until the output holds text count times / the terminal is raw or
+    // cooked (ICANON off or on); false after a generous timeout.
+    bool wait_for_output(const std::string& text, int count = 1);
+    bool wait_for_raw(bool raw);
+    bool wait_for_stop();
+
+    void send(const std::string& bytes) const;
+    void signal_program(int signal_number) const;
+
+    // Waits for the program to end; gives its wait status.
+    int wait_for_end();
+    const std::string& output() const { return output_; }
+
+private:
+    void drain();
+    bool next_status(int& status, int timeout_ms);
+
+    int master_ = -1;
+    int slave_ = -1;        // kept open so the settings can be read after the program ends
+    int status_pipe_ = -1;  // wait statuses reported by the job-controlling parent
+    pid_t parent_ = -1;
+    pid_t program_ = -1;
+    termios initial_{};
+    std::string output_;
+};
+
+// Output as it shows on a terminal that turns line feeds into carriage return and line feed.
+std::string on_terminal(const std::string& text);
