@@ -1,9 +1,11 @@
 // The names of the editor's 241 built-in functions.
 #include "function_names.h"
 
+#include <array>
+
 // In ascending byte order of the names; the codes 10000 to 10240 therefore
 // stand in no order of their own.
-const function_name function_names[function_name_count + 1] = {
+constexpr function_name function_names[function_name_count + 1] = {
     {"abort", 10050, 256},
     {"abort_all", 10052, 256},
     {"again", 10000, 256},
@@ -248,11 +250,25 @@ const function_name function_names[function_name_count + 1] = {
     {nullptr, 0, 0},
 };
 
+namespace {
+
+constexpr std::uint16_t first_function_code = 10000;
+constexpr std::uint16_t last_function_code = 10240;
+
+// The codes are one unbroken run, so the code itself indexes its row.
+constexpr auto rows_by_function_code = [] {
+    std::array<std::int16_t, last_function_code - first_function_code + 1> rows{};
+    rows.fill(-1);
+    for (int row = function_name_count - 1; row >= 0; --row)
+        rows[function_names[row].code - first_function_code] = static_cast<std::int16_t>(row);
+    return rows;
+}();
+
+}  // namespace
+
 int find_function_code(std::uint16_t word)
 {
-    for (int row = 0; function_names[row].name != nullptr; ++row) {
-        if (function_names[row].code == word)
-            return row;
-    }
-    return -1;
+    if (word < first_function_code || word > last_function_code)
+        return -1;
+    return rows_by_function_code[word - first_function_code];
 }

@@ -1,12 +1,13 @@
 // The names of the 203 keys that a binding can use, and how key sequences and keystroke words are shown.
 #include "key_names.h"
 
+#include <array>
 #include <cstring>
 #include <string_view>
 
 // Stored family by family. Codes and names are unique, so the order decides
 // no lookup; it only keeps the families together for a reader.
-const key_name key_names[key_name_count + 1] = {
+constexpr key_name key_names[key_name_count + 1] = {
     // general keys
     {"backspace", 0x0E08},
     {"backtab", 0x0F00},
@@ -220,13 +221,25 @@ const key_name key_names[key_name_count + 1] = {
     {"", 0},
 };
 
+namespace {
+
+// Every 16-bit word leads straight to its row, so a lookup costs the same for
+// a named key as for a keystroke word that no row names. Filled from the last
+// row to the first, so that the earliest row would win, as a scan finds it.
+constexpr auto rows_by_key_code = [] {
+    std::array<std::int16_t, 0x10000> rows{};
+    rows.fill(-1);
+    for (int row = key_name_count - 1; row >= 0; --row)
+        rows[key_names[row].code] = static_cast<std::int16_t>(row);
+    rows[0] = -1;  // the end row's code never names a key
+    return rows;
+}();
+
+}  // namespace
+
 int find_key_code(key_code code)
 {
-    for (int row = 0; key_names[row].code != 0; ++row) {
-        if (key_names[row].code == code)
-            return row;
-    }
-    return -1;
+    return rows_by_key_code[code];
 }
 
 namespace {

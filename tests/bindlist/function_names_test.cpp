@@ -61,3 +61,19 @@ TEST(FunctionNames, KnownCodesHaveTheirNamesAndRows)
         }
     }
 }
+
+// Lookups go through a direct index; for every word it must give what a scan
+// of the rows in storage order gives.
+TEST(FunctionNames, DirectIndexAgreesWithAScanForEveryWord)
+{
+    for (unsigned word = 0; word <= 0xFFFF; ++word) {
+        int scanned = -1;
+        for (int row = 0; function_names[row].name != nullptr; ++row) {
+            if (function_names[row].code == word) {
+                scanned = row;
+                break;
+            }
+        }
+        ASSERT_EQ(find_function_code(static_cast<std::uint16_t>(word)), scanned) << word;
+    }
+}

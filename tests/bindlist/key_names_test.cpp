@@ -140,3 +140,19 @@ TEST(KeystrokeChar, OnlyCtrl2AddsNothing)
     for (const auto& c : cases)
         EXPECT_EQ(keystroke_char(c.word), c.value) << std::hex << c.word;
 }
+
+// Lookups go through a direct index; for every word it must give what a scan
+// of the rows in storage order gives.
+TEST(KeyNames, DirectIndexAgreesWithAScanForEveryWord)
+{
+    for (unsigned word = 0; word <= 0xFFFF; ++word) {
+        int scanned = -1;
+        for (int row = 0; key_names[row].code != 0; ++row) {
+            if (key_names[row].code == word) {
+                scanned = row;
+                break;
+            }
+        }
+        ASSERT_EQ(find_key_code(static_cast<key_code>(word)), scanned) << std::hex << word;
+    }
+}
