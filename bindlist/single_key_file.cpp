@@ -22,14 +22,7 @@ int text_getc(single_key_reader& reader)
     }
     if (reader.ended)
         return EOF;
-    int c = std::getc(reader.file);
-    if (c == '\r') {
-        const int after = std::getc(reader.file);
-        if (after == '\n')
-            c = '\n';
-        else if (after != EOF)
-            std::ungetc(after, reader.file);
-    }
+    const int c = std::getc(reader.file);
     if (c == EOF || c == end_of_file_byte) {
         reader.ended = true;
         return EOF;

@@ -15,8 +15,10 @@
 // A number stands for its low 16 bits, so a code above 32767 may be written
 // either way: 57357 and -8179 are the same word.
 
-// Reads numbers the way the editor's text mode delivers them: a carriage
-// return before a line feed is dropped, and byte 26 ends the file.
+// Reads numbers the way the editor's text mode delivers them: byte 26 ends
+// the file. The carriage returns that text mode drops before line ends need
+// no step of their own, since a carriage return is white space to the number
+// reader like a line end.
 struct single_key_reader {
     std::FILE* file;
     int pending = -1;    // a character read ahead and handed back, or -1
