@@ -327,4 +327,21 @@ TEST_F(Bindlist, ReportsLeaveTheirFilesAsTheyWere)
     }
 }
 
+// The README shows the listing of the sample table; it must be what the
+// program prints for it, banner and all.
+TEST(BindlistSample, ReadmeShowsTheListingAsPrinted)
+{
+    program_run how;
+    how.args = {"examples/sample.set"};
+    how.working_directory = PROJECT_SOURCE_PATH;
+    const program_result result = run_program(BINDLIST_PATH, how);
+    ASSERT_EQ(result.exit_status, report_ran);
+    ASSERT_NE(result.out.find("Macro\n"), std::string::npos);
+    ASSERT_NE(result.out.find("SKRIB: '"), std::string::npos);
+    const std::string readme = read_file(std::string(PROJECT_SOURCE_PATH) + "/README.md");
+    EXPECT_NE(readme.find("```\n" + result.out + "```\n"), std::string::npos)
+        << "README.md should show, in a block of its own:\n"
+        << result.out;
+}
+
 }  // namespace
