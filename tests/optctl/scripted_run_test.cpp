@@ -197,6 +197,11 @@ TEST(ScriptedRun, AReadOnlyTargetIsNeverWrittenEvenByTheSuperuser)
                               target + ".Unable to update [" + target + "]!!\n");
     EXPECT_EQ(result.exit_status, 0);
     EXPECT_EQ(read_file(target), bytes);
+
+    // Escape never opens the file for writing, so nothing is said about it.
+    const program_result abandoned = run_optctl({target}, "a4\n\x1b");
+    EXPECT_EQ(abandoned.out, banner + menu(shown_at_start) + prompt('A') + menu(shown_with(0, 4096)));
+    EXPECT_EQ(abandoned.exit_status, 255);
 }
 
 TEST(ScriptedRun, AShortWriteIsAFailedSave)

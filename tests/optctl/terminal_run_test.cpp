@@ -102,6 +102,12 @@ TEST_F(TerminalRun, EscapeSequencesAreOneIgnoredKeyEach)
     session->send("\x1b");
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     session->send("[D");
+    // A signal during the wait (one the program handles and lives on) does not cut it short.
+    session->send("\x1b");
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    session->signal_program(SIGCONT);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    session->send("[C");
     session->send("c");
     ASSERT_TRUE(session->wait_for_output(prompt('C')));
     ASSERT_TRUE(session->wait_for_raw(false));
