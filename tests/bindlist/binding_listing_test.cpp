@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "key_set_writer.h"
+#include "temp_dir.h"
+
 namespace {
 
 
@@ -123,6 +126,29 @@ TEST_F(Listing, PositionsOutsideTheIndexPrintNothing)
     list_entry(1);
     list_entry(499);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+// A table cut at every length, and one with every pool index pointing at the
+// last pool words, must load and list without reading outside the table
+// (a sanitizer build catches that), and the listing must end its last line.
+TEST_F(Listing, TablesCutAtEveryLengthLoadAndList)
+{
+    key_set_image image;
+    const std::uint16_t steps = add_macro_steps(image, {10018, 'x', 0x5000, 0x1A00, 'y'});
+    const std::uint16_t name = add_pool_text(image, "name");
+    image.bindings = {{0x3B00, 0, 0, 0, 10004}, {0x3C00, 0x3D00, 0, 1, steps}, {0x3E00, 0, 0, 2, name},
+                      {0x3F00, 0, 0, 3, 0}, {0x250B, 0x0062, 0x2004, 1, 0xFFFF}, {0x4000, 0, 0, 2, 0xFFFF}};
+    const std::string whole = key_set_bytes(image);
+    temp_dir dir;
+    for (std::size_t size = 2; size <= whole.size(); ++size) {
+        SCOPED_TRACE(size);
+        key_set_table = {};
+        const std::string path = dir.write("cut.set", whole.substr(0, size));
+        ASSERT_EQ(load_key_set(path.c_str()), 1);
+        const std::string out = listed();
+        ASSERT_FALSE(out.empty());
+        EXPECT_EQ(out.back(), '\n');
+    }
 }
 
 }  // namespace
