@@ -1,8 +1,8 @@
 // Loads a key set table file into the program-wide table.
 #include "key_set_table.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <span>
 #include <unistd.h>
@@ -45,16 +45,19 @@ int load_key_set(const char* file_name)
     std::FILE* file = open_for_reading(file_name);
     if (file == nullptr)
         return 0;
-    std::memset(read_buffer, 0, sizeof read_buffer);
-    // A file shorter than its counts says is no error: what is missing reads
-    // as the zeros the buffer was cleared to.
-    std::fread(read_buffer, 1, sizeof read_buffer, file);
+    // A file shorter than its counts says is no error: the loader reads what
+    // is missing as zeros.
+    const std::size_t got = std::fread(read_buffer, 1, sizeof read_buffer, file);
     const bool read_failed = std::ferror(file) != 0;
     std::fclose(file);
     if (read_failed)
         return 0;
+    return load_key_set_image(std::span<const std::uint8_t>(read_buffer, got));
+}
 
-    const std::span<const std::uint8_t> bytes(read_buffer);
+int load_key_set_image(std::span<const std::uint8_t> image)
+{
+    const std::span<const std::uint8_t> bytes = image.first(std::min(image.size(), max_set_read));
     const auto last_binding = static_cast<std::int16_t>(le16_at(bytes, last_binding_offset));
     const auto last_pool_word = static_cast<std::int16_t>(le16_at(bytes, last_pool_word_offset));
     if (le16_at(bytes, set_version_offset) != set_version || !fits(last_binding, max_bindings) ||
@@ -65,7 +68,10 @@ int load_key_set(const char* file_name)
 
     key_set_table.last_binding = last_binding;
     key_set_table.last_pool_word = last_pool_word;
-    std::memcpy(key_set_table.header_block, read_buffer + header_block_offset, header_block_size);
+    for (std::size_t i = 0; i < header_block_size; ++i) {
+        const std::size_t at = header_block_offset + i;
+        key_set_table.header_block[i] = at < bytes.size() ? bytes[at] : 0;
+    }
     std::size_t at = bindings_offset;
     for (int row = 0; row <= last_binding; ++row, at += binding_size) {
         binding& b = key_set_table.bindings[row];

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 // A key set table file (.SET), as the editor writes it. Every word is 16 bits,
 // little-endian; offsets are bytes from the start of the file.
@@ -61,3 +62,9 @@ extern key_set_storage key_set_table;
 // loaded, 0 when the file cannot be opened or read, or is of another format or
 // too big for the table; only the last two print a message.
 int load_key_set(const char* file_name);
+
+// Loads a table from the bytes of a file already read, as load_key_set does
+// after its read: bytes past the image, or past the first max_set_read of it,
+// count as zeros. Gives 1, or 0 with the message for another format or counts
+// that do not fit.
+int load_key_set_image(std::span<const std::uint8_t> image);

@@ -106,15 +106,20 @@ int list_single_key_file(const char* file_name)
     std::FILE* file = open_for_update(file_name);
     if (file == nullptr)
         return 0;
+    const int status = report_single_key(file);
+    std::fclose(file);
+    return status;
+}
+
+int report_single_key(std::FILE* file)
+{
     single_key_reader reader{file};
     std::uint16_t key1 = 0, key2 = 0, key3 = 0, kind = 0, value = 0;
     const bool complete = read_single_key_number(reader, key1) && read_single_key_number(reader, key2) &&
                           read_single_key_number(reader, key3) && read_single_key_number(reader, kind) &&
                           read_single_key_number(reader, value);
-    if (!complete) {
-        std::fclose(file);
+    if (!complete)
         return 0;
-    }
 
     char name[key_sequence_name_size];
     key_sequence_name(name, key1, key2, key3);
@@ -140,6 +145,5 @@ int list_single_key_file(const char* file_name)
         std::printf("\tUnknown.\n");
         break;
     }
-    std::fclose(file);
     return 1;
 }

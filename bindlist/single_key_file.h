@@ -34,3 +34,8 @@ int read_single_key_number(single_key_reader& reader, std::uint16_t& word);
 // the file cannot be opened for reading and updating, counts as read-only, or
 // its five leading numbers cannot all be read; nothing is printed then.
 int list_single_key_file(const char* file_name);
+
+// Prints the report of a single-key file already open for reading, from where
+// it stands; the caller keeps the file and closes it. Gives 1 when it printed
+// one, 0 when the five leading numbers cannot all be read.
+int report_single_key(std::FILE* file);

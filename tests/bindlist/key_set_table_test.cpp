@@ -192,6 +192,35 @@ TEST_F(KeySetLoad, BytesAfterThePoolChangeNothing)
     }
 }
 
+// The bytes of a file load as the file itself does, however short the image:
+// the same status, the same message, the same table to the last byte.
+TEST_F(KeySetLoad, AnImageLoadsAsItsFileDoes)
+{
+    key_set_image image;
+    for (std::size_t i = 0; i < image.header_block.size(); ++i)
+        image.header_block[i] = static_cast<std::uint8_t>(0x80 + i);
+    image.bindings = {{0x3B00, 0, 0, 1, 0}, {0x3C00, 0x3D00, 0x3E00, 2, 1}};
+    image.pool = {0x1C0A, 'a' | 'b' << 8, 0xBEEF};
+    const std::string whole = key_set_bytes(image);
+    for (std::size_t size = 0; size <= whole.size(); ++size) {
+        SCOPED_TRACE(size);
+        const std::string bytes = whole.substr(0, size);
+        key_set_table = {};
+        const int from_file = load(bytes);
+        const std::string file_message = message;
+        const key_set_storage file_table = key_set_table;
+
+        key_set_table = {};
+        testing::internal::CaptureStdout();
+        const int from_image =
+            load_key_set_image({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), file_message);
+        EXPECT_EQ(from_image, from_file);
+        EXPECT_EQ(from_file, size >= 2 ? 1 : 0);
+        EXPECT_EQ(std::memcmp(&key_set_table, &file_table, sizeof file_table), 0);
+    }
+}
+
 TEST_F(KeySetLoad, ReadOnlyFileLoadsAndIsLeftUntouched)
 {
     key_set_image image;

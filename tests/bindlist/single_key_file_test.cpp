@@ -92,4 +92,36 @@ TEST(SingleKeyNumbers, TextThatIsNoNumberEndsTheReading)
         EXPECT_EQ(numbers_in(r.text), r.words) << r.text;
 }
 
+// The report from a file already open: what it prints, and that it reads no
+// further than the character that ends the binding's last number.
+TEST(SingleKeyReport, ReadsTheBindingFromAnOpenFile)
+{
+    struct row {
+        const char* what;
+        std::string text;
+        int status;
+        std::string out;
+        long left_at;  // where the file stands afterwards
+    };
+    const std::vector<row> rows = {
+        {"function, the rest unread", "15104 0 0 0 10004 99 99", 1,
+         "\nf1                             Function: 'help'\n", 18},
+        {"macro up to its 0", "15104 0 0 1 0 97 0 98", 1,
+         "\nf1                             Macro\n\tKeystrokes: 'a'\n", 19},
+        {"four numbers", "15104 0 0 1", 0, "", 11},
+        {"nothing", "", 0, "", 0},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        std::string copy = r.text;
+        std::FILE* file = fmemopen(copy.data(), copy.size(), "r");
+        ASSERT_NE(file, nullptr);
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(report_single_key(file), r.status);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), r.out);
+        EXPECT_EQ(std::ftell(file), r.left_at);
+        std::fclose(file);
+    }
+}
+
 }  // namespace
