@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "key_set_writer.h"
@@ -24,6 +25,10 @@ const std::string usage = "Usage:\n"
                           "\t\tBINDLIST -s [single_key_save macro filename] \n"
                           "\tInfo on keystroke in .SET table\n"
                           "\t\tBINDLIST [.SET table] \n\n";
+
+// The table's capacities, spelled out here so that a change to them shows.
+constexpr int max_rows = 500;
+constexpr std::uint16_t max_words = 5050;
 
 constexpr int report_ran = 0;
 constexpr int file_unusable = 1;
@@ -162,6 +167,16 @@ TEST_F(Bindlist, TableFailuresEndAfterTheHeading)
     pool_too_big.last_pool_word = 5050;
     dir.write("pool_too_big.set", key_set_bytes(pool_too_big));
     mkdir(dir.file("folder.set").c_str(), 0755);
+    // Counts at the ends of what a signed word holds, each with the other count fitting.
+    const std::pair<const char*, std::pair<std::uint16_t, std::uint16_t>> extreme_counts[] = {
+        {"rows_-32768.set", {0x8000, 0}}, {"rows_32767.set", {0x7FFF, 0}},
+        {"pool_-32768.set", {0, 0x8000}}, {"pool_32767.set", {0, 0x7FFF}}};
+    for (const auto& [file, counts] : extreme_counts) {
+        key_set_image image = one_binding_table();
+        image.last_binding = counts.first;
+        image.last_pool_word = counts.second;
+        dir.write(file, key_set_bytes(image));
+    }
 
     struct row {
         std::string file;
@@ -172,7 +187,12 @@ TEST_F(Bindlist, TableFailuresEndAfterTheHeading)
         {"swapped.set", "Incompatible Key file\n"},
         {"too_many.set", "Incompatible Key file\n"},
         {"pool_too_big.set", "Incompatible Key file\n"},
-        {"folder.set", ""},
+        {"rows_-32768.set", "Incompatible Key file\n"},
+        {"rows_32767.set", "Incompatible Key file\n"},
+        {"pool_-32768.set", "Incompatible Key file\n"},
+        {"pool_32767.set", "Incompatible Key file\n"},
+        {"/dev/null", "Incompatible Key file\n"},  // opens and reads, as an empty file
+        {"folder.set", ""},                        // opens, but cannot be read
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.file);
@@ -192,6 +212,30 @@ TEST_F(Bindlist, TablesWithNothingToListOrCutShort)
     dir.write("cut.set", key_set_bytes(cut).substr(0, 94 + 8));
     expect_run({"cut.set"}, "Table Info of [cut.set]\n" + field("") + "Key: '\0'\n"s + field("f1") + "Key: '\0'\n"s,
                report_ran);
+}
+
+// A table of the greatest size whose file goes on past what the loader reads:
+// the listing is the table's, whatever follows.
+TEST_F(Bindlist, TablesOf25000BytesAndMoreListWhatTheirCountsHold)
+{
+    key_set_image image;
+    image.bindings.assign(max_rows, {0x3B00, 0, 0, 0, 10004});
+    image.bindings.back() = {0x3C00, 0, 0, 1, max_words - 1};
+    image.pool.assign(max_words, 'A' | 'A' << 8);
+    image.pool.back() = 'z';  // and no 0 word to end the macro
+    const std::string table = key_set_bytes(image);
+    ASSERT_EQ(table.size(), 15194u);
+    std::string listing = "Table Info of [big.set]\n";
+    for (int row = 0; row < max_rows - 1; ++row)
+        listing += field("f1") + "Function: 'help'\n";
+    listing += field("f2") + "Macro\n     Keystrokes: 'z'\n";
+
+    for (const std::size_t size : {std::size_t{25000}, std::size_t{25001}, std::size_t{1} << 20}) {
+        SCOPED_TRACE(size);
+        // Bytes that would show as rows and words of their own if they were taken in.
+        dir.write("big.set", table + std::string(size - table.size(), '\x41'));
+        expect_run({"big.set"}, listing, report_ran);
+    }
 }
 
 TEST_F(Bindlist, WalksStopAtTheEndOfThePoolStorage)
@@ -296,6 +340,46 @@ TEST_F(Bindlist, OtherThanRegularSingleKeyFilesGetNoReportAndNoWait)
     ASSERT_EQ(mkfifo(dir.file("pipe.key").c_str(), 0644), 0);
     expect_run({"-s", "folder.key"}, "Single Key Save of [folder.key]\n", file_unusable);
     expect_run({"-s", "pipe.key"}, "Single Key Save of [pipe.key]\n", file_unusable);
+    // A device that opens for reading and writing, even as an ordinary user.
+    expect_run({"-s", "/dev/null"}, "Single Key Save of [/dev/null]\n", file_unusable);
+}
+
+// Files no editor writes: NUL bytes, and numbers of a million digits. A
+// million-digit 1 followed by zeros is a multiple of 65536, so what follows
+// it decides the word.
+TEST_F(Bindlist, HostileSingleKeyFiles)
+{
+    const std::string f1 = "\n" + field("f1");
+    const std::string million_digits(1 << 20, '9');
+    const auto huge = [](const std::string& tail) {
+        return "1" + std::string((1 << 20) - 1 - tail.size(), '0') + tail;
+    };
+    struct row {
+        const char* what;
+        std::string text;
+        std::string after_heading;
+        int status;
+    };
+    const std::vector<row> rows = {
+        {"NUL before the first number", "\0" "15104 0 0 0 10004\n"s, "", file_unusable},
+        {"NUL among the five", "15104 0\0 0 0 10004\n"s, "", file_unusable},
+        {"NUL right after the fifth", "15104 0 0 0 10004\0\0\0"s, f1 + "Function: 'help'\n", report_ran},
+        {"NUL in the steps ends them", "15104 0 0 1 0 97 \0 98 0\n"s, f1 + "Macro\n\tKeystrokes: 'a'\n",
+         report_ran},
+        {"NUL inside a step number", "15104 0 0 1 0 9\0" "7 98 0\n"s, f1 + "Macro\n\tKeystrokes: '\t'\n",
+         report_ran},
+        {"1 MB of digits", million_digits, "", file_unusable},
+        {"1 MB of digits, then a line end", million_digits + "\r\n", "", file_unusable},
+        {"key and value of a million digits", huge("15104") + " 0 0 0\n" + huge("10004") + "\n",
+         f1 + "Function: 'help'\n", report_ran},
+        {"a step of a million digits, no final 0", "15104 0 0 1 0\n" + huge("97"),
+         f1 + "Macro\n\tKeystrokes: 'a'\n", report_ran},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        dir.write("hostile.key", r.text);
+        expect_run({"-s", "hostile.key"}, "Single Key Save of [hostile.key]\n" + r.after_heading, r.status);
+    }
 }
 
 TEST_F(Bindlist, ReportsLeaveTheirFilesAsTheyWere)

@@ -66,6 +66,8 @@ TEST_F(KeySetLoad, RefusesOtherFormatsAndCountsThatDoNotFit)
         {"last_binding 500", with_counts(500, 0xFFFF)},
         {"last_binding -2", with_counts(0xFFFE, 0xFFFF)},
         {"last_binding -32768", with_counts(0x8000, 0xFFFF)},
+        {"last_binding 32767", with_counts(0x7FFF, 0xFFFF)},
+        {"last_pool_word -32768", with_counts(0xFFFF, 0x8000)},
         {"last_pool_word 5050", with_counts(0xFFFF, 5050)},
         {"last_pool_word -2", with_counts(0xFFFF, 0xFFFE)},
         {"last_pool_word 32767", with_counts(0xFFFF, 0x7FFF)},
