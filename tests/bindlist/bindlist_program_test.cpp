@@ -245,11 +245,12 @@ TEST_F(Bindlist, WalksStopAtTheEndOfThePoolStorage)
     key_set_image image;
     image.pool.assign(5050, 'x' | 'y' << 8);
     image.bindings = {{0x3B00, 0, 0, 1, 5049}, {0x3C00, 0, 0, 2, 5048}, {0x3D00, 0, 0, 1, 5050},
-                      {0x3E00, 0, 0, 2, 0xFFFF}};
+                      {0x3E00, 0, 0, 2, 0xFFFF}, {0x3F00, 0, 0, 1, 0xFFFF}};
     dir.write("full.set", key_set_bytes(image));
     expect_run({"full.set"},
                "Table Info of [full.set]\n" + field("f1") + "Macro\n     Keystrokes: 'x'\n" + field("f2") +
-                   "SKRIB: 'xyxy'\n" + field("f3") + "Macro\n" + field("f4") + "SKRIB: ''\n",
+                   "SKRIB: 'xyxy'\n" + field("f3") + "Macro\n" + field("f4") + "SKRIB: ''\n" + field("f5") +
+                   "Macro\n",
                report_ran);
 }
 
