@@ -71,8 +71,5 @@ int prompt_value(int minimum, int maximum, char letter)
     std::string line;
     if (!read_line(line))
         return -1;
-    const std::optional<long long> number = convert_entry(line);
-    if (!number || *number < minimum || *number > maximum)
-        return -1;
-    return static_cast<int>(*number);
+    return accept_entry(line, minimum, maximum);
 }

@@ -38,3 +38,11 @@ std::optional<long long> convert_entry(std::string_view entry)
         return std::numeric_limits<long long>::min();
     return -static_cast<long long>(magnitude);
 }
+
+int accept_entry(std::string_view entry, int minimum, int maximum)
+{
+    const std::optional<long long> number = convert_entry(entry);
+    if (!number || *number < minimum || *number > maximum)
+        return -1;
+    return static_cast<int>(*number);
+}

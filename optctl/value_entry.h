@@ -9,3 +9,8 @@
 // gives 0. A number beyond what a long long holds gives nothing, never a
 // value wrapped into range.
 std::optional<long long> convert_entry(std::string_view entry);
+
+// The number an entry gives when it lies within minimum to maximum, both
+// included, else -1 (no range here reaches below 0). What the value prompt
+// accepts, whatever the line holds.
+int accept_entry(std::string_view entry, int minimum, int maximum);

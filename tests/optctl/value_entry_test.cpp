@@ -1,4 +1,4 @@
-// convert_entry: blanks, signs, junk after the digits, and numbers too large for any integer.
+// convert_entry and accept_entry: blanks, signs, junk after the digits, numbers too large for any integer, and the range.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -41,6 +41,30 @@ TEST(ConvertEntry, TakesSignAndDigitsAfterBlanks)
     };
     for (const entry_case& c : cases)
         EXPECT_EQ(convert_entry(c.entry), c.expected) << '"' << c.entry << '"';
+}
+
+TEST(AcceptEntry, OnlyNumbersWithinTheRangeBothEndsIncluded)
+{
+    struct range_case {
+        std::string entry;
+        int minimum;
+        int maximum;
+        int expected;
+    };
+    const std::vector<range_case> cases = {
+        {"2", 2, 16, 2},
+        {"16", 2, 16, 16},
+        {"1", 2, 16, -1},
+        {"17", 2, 16, -1},
+        {" +12abc", 1, 15, 12},
+        {"", 1, 15, -1},  // no digits gives 0, below every range
+        {"4294967298", 1, 15, -1},  // 2^32 + 2 would land on 2 if cut to an int
+        {"18446744073709551631", 1, 15, -1},  // 2^64 + 15 would wrap to 15
+        {"-18446744073709551615", 1, 15, -1},  // 2^64 - 1 below zero would wrap to 1
+    };
+    for (const range_case& c : cases)
+        EXPECT_EQ(accept_entry(c.entry, c.minimum, c.maximum), c.expected)
+            << '"' << c.entry << "\" in " << c.minimum << " to " << c.maximum;
 }
 
 }  // namespace
