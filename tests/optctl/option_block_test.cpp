@@ -1,4 +1,4 @@
-// read_option_block and write_option_block on files: the 50000-byte tail, two markers, and what a save may change.
+// read_option_block and write_option_block on files: the 50000-byte tail, two markers, hostile targets, and what a save may change.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -130,6 +130,86 @@ TEST_F(OptionBlockFile, AFailedReadLeavesTheCopyAsItWas)
     option_copy = {1, 2, 3, 4, 5, 6, 7};
     EXPECT_EQ(read_from(filler_bytes(60000)), 0);
     EXPECT_EQ(option_copy, (std::array<std::int16_t, 7>{1, 2, 3, 4, 5, 6, 7}));
+}
+
+TEST_F(OptionBlockFile, ABlockAtTheVeryLastPlaceIsReadAndWritten)
+{
+    for (const std::size_t size : {std::size_t{50000}, std::size_t{80000}}) {
+        SCOPED_TRACE(size);
+        const std::size_t marker_at = size - marked_block_size;
+        const std::string bytes = executable_bytes(size, marker_at);
+        ASSERT_EQ(read_from(bytes), 1);
+        EXPECT_EQ(option_copy, as_copy(sample_words));
+        option_copy[skrib_variables] = 5000;
+        ASSERT_EQ(write_option_block(), 1);
+        std::string expected = bytes;
+        place_block(expected, marker_at, {2048, 5120, 500, 5000, 400, 0xBEEF, 0x1234});
+        EXPECT_EQ(read_file(target_name), expected);
+    }
+}
+
+// Targets that are no executable at all: each read fails without a word, and
+// a save, were one asked for, changes nothing.
+TEST_F(OptionBlockFile, HostileTargetsAreRefusedQuietly)
+{
+    struct hostile_case {
+        const char* name;
+        std::string target;
+        std::string said_on_save;
+    };
+    const std::string letters = dir.write("letters.exe", std::string(60000, 'C'));
+    const std::vector<hostile_case> cases = {
+        {"a directory", dir.path().string(), "Unable to open " + dir.path().string() + "."},
+        {"/dev/null", "/dev/null", ""},
+        {"all 0x43 bytes", letters, ""},
+    };
+    for (const hostile_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        target_name = c.target;
+        option_copy = {1, 2, 3, 4, 5, 6, 7};
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(read_option_block(), 0);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(option_copy, (std::array<std::int16_t, 7>{1, 2, 3, 4, 5, 6, 7}));
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(write_option_block(), 0);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.said_on_save);
+    }
+    EXPECT_EQ(read_file(letters), std::string(60000, 'C'));
+    EXPECT_EQ(read_file("/dev/null"), "");
+}
+
+// The file may lose its end while the menu is shown. The save searches the
+// block anew in the file as it is then: it either finds the block within the
+// new last 50000 bytes and writes those 14 bytes there, or writes nothing; it
+// never writes past the new end, so the file never grows.
+TEST_F(OptionBlockFile, ATargetThatShrankIsSearchedAnewAndNeverGrows)
+{
+    constexpr std::size_t marker_at = 60000;
+    const std::string bytes = executable_bytes(70000, marker_at);
+    struct shrink_case {
+        const char* name;
+        std::string shrunk;
+        std::ptrdiff_t block_now_at;  // of the marker, or -1 when the save must fail
+    };
+    const std::vector<shrink_case> cases = {
+        {"below 50000 bytes, block still inside", bytes.substr(0, 49999), -1},
+        {"the block's last byte cut off", bytes.substr(0, marker_at + marked_block_size - 1), -1},
+        {"down to the block's last byte", bytes.substr(0, marker_at + marked_block_size), marker_at},
+        {"cut, block within the new last 50000 bytes", bytes.substr(0, 65000), marker_at},
+        {"its front cut, so the block moved", bytes.substr(15000), marker_at - 15000},
+    };
+    for (const shrink_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(read_from(bytes), 1);
+        dir.write("tq.exe", c.shrunk);
+        option_copy[bucket_count] = 15360;
+        EXPECT_EQ(write_option_block(), c.block_now_at < 0 ? 0 : 1);
+        std::string expected = c.shrunk;
+        if (c.block_now_at >= 0)
+            place_block(expected, static_cast<std::size_t>(c.block_now_at), {2048, 15360, 500, 1000, 400, 0xBEEF, 0x1234});
+        EXPECT_EQ(read_file(target_name), expected);
+    }
 }
 
 }  // namespace

@@ -149,6 +149,8 @@ TEST(ScriptedRun, UnreadableTargetsEndAfterTheBanner)
         {"no marker", dir.write("plain.exe", filler_bytes(60000)), banner},
         {"marker before the last 50000 bytes", dir.write("early.exe", executable_bytes(60000, 9999)), banner},
         {"a directory", dir.path().string(), banner},
+        {"/dev/null", "/dev/null", banner},
+        {"all 0x43 bytes", dir.write("letters.exe", std::string(60000, 'C')), banner},
     };
     for (const target_case& c : cases) {
         std::vector<std::string> args;
@@ -157,6 +159,23 @@ TEST(ScriptedRun, UnreadableTargetsEndAfterTheBanner)
         const program_result result = run_optctl(args, "\r", dir.path().string());
         EXPECT_EQ(result.out, c.expected_out) << c.name;
         EXPECT_EQ(result.exit_status, 0) << c.name;
+    }
+}
+
+TEST(ScriptedRun, ABlockAtTheVeryLastPlaceIsShownAndSaved)
+{
+    for (const std::size_t size : {std::size_t{50000}, std::size_t{65536}}) {
+        SCOPED_TRACE(size);
+        temp_dir dir;
+        const std::size_t last_place = size - 31;
+        const std::string bytes = executable_bytes(size, last_place);
+        const std::string target = dir.write("tq.exe", bytes);
+        const program_result result = run_optctl({target}, "e4000\n\r");
+        EXPECT_EQ(result.out, banner + menu(shown_at_start) + prompt('E') + menu(shown_with(4, 4000)));
+        EXPECT_EQ(result.exit_status, 1);
+        std::string expected = bytes;
+        place_block(expected, last_place, with_word(4, 4000));
+        EXPECT_EQ(read_file(target), expected);
     }
 }
 

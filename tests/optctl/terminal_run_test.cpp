@@ -5,6 +5,7 @@
 #include <csignal>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 #include "executable_bytes.h"
 #include "expected_output.h"
@@ -178,6 +179,44 @@ TEST_F(TerminalRun, AStoppedProgramGivesTheTerminalBackAndTakesItUpAgain)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 255) << status;
     EXPECT_EQ(read_file(target), bytes);
     expect_restored();
+}
+
+// The file loses its end while the menu waits; Enter then searches it anew.
+TEST_F(TerminalRun, ATargetThatShrinksBeforeTheSaveIsNeverWrittenPastItsEnd)
+{
+    struct shrink_case {
+        const char* name;
+        std::size_t new_size;
+        bool saved;
+    };
+    const std::vector<shrink_case> cases = {
+        {"below 50000 bytes", 49999, false},
+        {"block cut off its end", marker_at + 30, false},
+        {"block still within the last 50000 bytes", 65000, true},
+    };
+    for (const shrink_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        target = dir.write("tq.exe", bytes);
+        session = std::make_unique<terminal_session>(OPTCTL_PATH, std::vector<std::string>{}, dir.path().string());
+        await_menu();
+        session->send("a");
+        ASSERT_TRUE(session->wait_for_output(prompt('A')));
+        ASSERT_TRUE(session->wait_for_raw(false));
+        session->send("4\r");
+        await_menu(2);
+        ASSERT_EQ(truncate(target.c_str(), static_cast<off_t>(c.new_size)), 0);
+        session->send("\r");
+        const int status = session->wait_for_end();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == (c.saved ? 1 : 0)) << status;
+        EXPECT_EQ(session->output(), on_terminal(banner + menu(shown_at_start) + prompt('A') + "4\n" +
+                                                 menu({4096, 5120, 500, 1000, 400}) +
+                                                 (c.saved ? "" : "Unable to update [tq.exe]!!\n")));
+        std::string expected = bytes.substr(0, c.new_size);
+        if (c.saved)
+            place_block(expected, marker_at, {4096, 5120, 500, 1000, 400, 0xBEEF, 0x1234});
+        EXPECT_EQ(read_file(target), expected);
+        expect_restored();
+    }
 }
 
 }  // namespace
