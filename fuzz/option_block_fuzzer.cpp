@@ -64,21 +64,20 @@ std::vector<std::uint8_t> load(int file)
     return bytes;
 }
 
-// The place of the block in the file by the plainest reading of the rules:
-// the first whole marker in the last 50000 bytes whose block fits before the
-// end, or -1.
-std::ptrdiff_t expected_offset(const std::vector<std::uint8_t>& bytes)
+// The place of the block in window by the plainest reading of the rules: 17
+// bytes behind the first whole marker whose block ends within the window,
+// or -1.
+std::ptrdiff_t expected_place(std::span<const std::uint8_t> window)
 {
-    if (bytes.size() < search_window_size)
-        return -1;
-    const std::uint8_t* const end = bytes.data() + bytes.size();
-    const std::uint8_t* at = end - search_window_size;
+    const std::uint8_t* const begin = window.data();
+    const std::uint8_t* const end = begin + window.size();
+    const std::uint8_t* at = begin;
     while (end - at >= static_cast<std::ptrdiff_t>(marked_block_size)) {
         at = static_cast<const std::uint8_t*>(std::memchr(at, option_marker[0], static_cast<std::size_t>(end - at)));
         if (at == nullptr || end - at < static_cast<std::ptrdiff_t>(marked_block_size))
             break;
         if (std::memcmp(at, option_marker.data(), option_marker.size()) == 0)
-            return at - bytes.data() + static_cast<std::ptrdiff_t>(option_marker.size());
+            return at - begin + static_cast<std::ptrdiff_t>(option_marker.size());
         ++at;
     }
     return -1;
@@ -112,14 +111,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int file = memory_file();
     store(file, bytes);
 
-    const std::ptrdiff_t offset = expected_offset(bytes);
-    if (bytes.size() >= search_window_size) {
-        const std::span<const std::uint8_t> tail(bytes.data() + bytes.size() - search_window_size, search_window_size);
-        const std::ptrdiff_t place = find_option_block(tail, tail.size());
-        if ((place == no_block_found) != (offset < 0) ||
-            (offset >= 0 && place != offset - static_cast<std::ptrdiff_t>(bytes.size() - search_window_size)))
-            std::abort();
-    }
+    // The search itself, on the file's last 50000 bytes or, when it is
+    // shorter, on all of it, though such a file is never searched by a read.
+    const bool long_enough = bytes.size() >= search_window_size;
+    const std::size_t start = long_enough ? bytes.size() - search_window_size : 0;
+    const std::span<const std::uint8_t> window(bytes.data() + start, bytes.size() - start);
+    const std::ptrdiff_t place = expected_place(window);
+    if (find_option_block(window, window.size()) != (place < 0 ? no_block_found : place))
+        std::abort();
+    const std::ptrdiff_t offset = long_enough && place >= 0 ? static_cast<std::ptrdiff_t>(start) + place : -1;
 
     // A failed read leaves the copy as it was; a good one takes the words at the place found.
     const words before = {0x0101, 0x0202, 0x0303, 0x0404, 0x0505, 0x0606, 0x0707};
