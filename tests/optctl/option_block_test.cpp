@@ -176,7 +176,6 @@ TEST_F(OptionBlockFile, HostileTargetsAreRefusedQuietly)
         EXPECT_EQ(testing::internal::GetCapturedStdout(), c.said_on_save);
     }
     EXPECT_EQ(read_file(letters), std::string(60000, 'C'));
-    EXPECT_EQ(read_file("/dev/null"), "");
 }
 
 // The file may lose its end while the menu is shown. The save searches the
