@@ -41,14 +41,6 @@ bool index_is_sorted_permutation(int rows)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    // The listing goes nowhere, so that the terminal does not set the pace.
-    if (std::freopen("/dev/null", "w", stdout) == nullptr)
-        std::abort();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     key_set_table = {};

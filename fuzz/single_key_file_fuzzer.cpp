@@ -14,14 +14,6 @@ const key_set_storage empty_table{};
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    // The report goes nowhere, so that the terminal does not set the pace.
-    if (std::freopen("/dev/null", "w", stdout) == nullptr)
-        std::abort();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     // Opened for reading only, nothing writes to the fuzzer's bytes.

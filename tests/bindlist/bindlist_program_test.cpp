@@ -60,6 +60,23 @@ protected:
         EXPECT_EQ(result.err, "");
     }
 
+    struct single_key_case {
+        const char* what;
+        std::string text;
+        std::string after_heading;
+        int status;
+    };
+
+    // Runs bindlist -s on each case's text and checks what follows the heading.
+    void expect_single_key_reports(const std::vector<single_key_case>& cases)
+    {
+        for (const single_key_case& c : cases) {
+            SCOPED_TRACE(c.what);
+            dir.write("one.key", c.text);
+            expect_run({"-s", "one.key"}, "Single Key Save of [one.key]\n" + c.after_heading, c.status);
+        }
+    }
+
     temp_dir dir;
 };
 
@@ -276,13 +293,7 @@ TEST_F(Bindlist, LongKeystrokeRunIsShownWhole)
 TEST_F(Bindlist, SingleKeyReports)
 {
     const std::string f1 = "\n" + field("f1");
-    struct row {
-        const char* what;
-        std::string text;
-        std::string after_heading;
-        int status;
-    };
-    const std::vector<row> rows = {
+    const std::vector<single_key_case> rows = {
         {"macro", single_key_text({15104, 0, 0, 1, 0, 97, 98, 7181, 10042, 0}),
          f1 + "Macro\n\tKeystrokes: 'ab'\n\t       Key: 'return'\n\t  Function: 'word_count'\n", report_ran},
         {"recorded macro", single_key_text({15104, 0, 0, 3, 0, 97, 98, 7181, 10042, 0}),
@@ -313,11 +324,7 @@ TEST_F(Bindlist, SingleKeyReports)
         {"text among the five", "15104 0 zero 1 0\n", "", file_unusable},
         {"byte 26 among the five", "15104 0 0\x1a 1 0\n", "", file_unusable},
     };
-    for (const row& r : rows) {
-        SCOPED_TRACE(r.what);
-        dir.write("one.key", r.text);
-        expect_run({"-s", "one.key"}, "Single Key Save of [one.key]\n" + r.after_heading, r.status);
-    }
+    expect_single_key_reports(rows);
 }
 
 TEST_F(Bindlist, ReadOnlySingleKeyFilesGetNoReport)
@@ -355,13 +362,7 @@ TEST_F(Bindlist, HostileSingleKeyFiles)
     const auto huge = [](const std::string& tail) {
         return "1" + std::string((1 << 20) - 1 - tail.size(), '0') + tail;
     };
-    struct row {
-        const char* what;
-        std::string text;
-        std::string after_heading;
-        int status;
-    };
-    const std::vector<row> rows = {
+    const std::vector<single_key_case> rows = {
         {"NUL before the first number", "\0" "15104 0 0 0 10004\n"s, "", file_unusable},
         {"NUL among the five", "15104 0\0 0 0 10004\n"s, "", file_unusable},
         {"NUL right after the fifth", "15104 0 0 0 10004\0\0\0"s, f1 + "Function: 'help'\n", report_ran},
@@ -376,11 +377,7 @@ TEST_F(Bindlist, HostileSingleKeyFiles)
         {"a step of a million digits, no final 0", "15104 0 0 1 0\n" + huge("97"),
          f1 + "Macro\n\tKeystrokes: 'a'\n", report_ran},
     };
-    for (const row& r : rows) {
-        SCOPED_TRACE(r.what);
-        dir.write("hostile.key", r.text);
-        expect_run({"-s", "hostile.key"}, "Single Key Save of [hostile.key]\n" + r.after_heading, r.status);
-    }
+    expect_single_key_reports(rows);
 }
 
 TEST_F(Bindlist, ReportsLeaveTheirFilesAsTheyWere)

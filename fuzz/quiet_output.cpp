@@ -1,0 +1,11 @@
+// Start-up shared by the harnesses whose code prints reports: the reports go nowhere.
+#include <cstdio>
+#include <cstdlib>
+
+// Writing to a terminal or a log would set the pace of the whole run.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    if (std::freopen("/dev/null", "w", stdout) == nullptr)
+        std::abort();
+    return 0;
+}
