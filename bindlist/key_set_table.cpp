@@ -5,33 +5,15 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <span>
-#include <unistd.h>
 
 #include "little_endian.h"
+#include "untouched_open.h"
 
 key_set_storage key_set_table;
 
 namespace {
 
 std::uint8_t read_buffer[max_set_read];
-
-// Reading must not even move the access time of the user's file; the kernel
-// allows that only to the owner, so anyone else opens it the ordinary way.
-std::FILE* open_for_reading(const char* file_name)
-{
-    int fd = -1;
-#ifdef O_NOATIME
-    fd = open(file_name, O_RDONLY | O_NOCTTY | O_NOATIME);
-#endif
-    if (fd < 0)
-        fd = open(file_name, O_RDONLY | O_NOCTTY);
-    if (fd < 0)
-        return nullptr;
-    std::FILE* file = fdopen(fd, "rb");
-    if (file == nullptr)
-        close(fd);
-    return file;
-}
 
 bool fits(int last, int capacity)
 {
@@ -42,7 +24,7 @@ bool fits(int last, int capacity)
 
 int load_key_set(const char* file_name)
 {
-    std::FILE* file = open_for_reading(file_name);
+    std::FILE* file = open_untouched(file_name, O_RDONLY, "rb");
     if (file == nullptr)
         return 0;
     // A file shorter than its counts says is no error: the loader reads what

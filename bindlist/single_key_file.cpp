@@ -3,11 +3,11 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "binding_description.h"
 #include "key_names.h"
 #include "key_set_table.h"
+#include "untouched_open.h"
 
 namespace {
 
@@ -56,23 +56,15 @@ std::uint16_t next_step_number(void* state)
 // would leave a read from it waiting forever.
 std::FILE* open_for_update(const char* file_name)
 {
-    int fd = -1;
-#ifdef O_NOATIME
-    fd = open(file_name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_NOATIME);
-#endif
-    if (fd < 0)
-        fd = open(file_name, O_RDWR | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0)
+    std::FILE* file = open_untouched(file_name, O_RDWR | O_NONBLOCK, "r+");
+    if (file == nullptr)
         return nullptr;
     struct stat status {};
-    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
+    if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode) ||
         (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
-        close(fd);
+        std::fclose(file);
         return nullptr;
     }
-    std::FILE* file = fdopen(fd, "r+");
-    if (file == nullptr)
-        close(fd);
     return file;
 }
 

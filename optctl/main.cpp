@@ -21,9 +21,10 @@ int main(int argc, char** argv)
     if (!read_option_block())
         return exit_not_saved;
 
-    int outcome = menu_redraw;
-    while ((outcome = options_menu()) == menu_redraw) {
-    }
+    int outcome;
+    do {
+        outcome = options_menu();
+    } while (outcome == menu_redraw);
     restore_keyboard();
     if (outcome == menu_abandon)
         return exit_abandoned;
