@@ -112,7 +112,7 @@ void decide_console()
     raw_settings.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | IEXTEN);
     raw_settings.c_cc[VMIN] = 1;
     raw_settings.c_cc[VTIME] = 0;
-    for (const int signal_number : {SIGINT, SIGTERM, SIGHUP})
+    for (const int signal_number : {SIGINT, SIGQUIT, SIGTERM, SIGHUP})
         handle_unless_ignored(signal_number, end_by_signal);
     handle_unless_ignored(SIGTSTP, stop_by_signal);
     handle(SIGCONT, resume_by_signal);

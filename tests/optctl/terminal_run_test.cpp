@@ -127,14 +127,15 @@ TEST_F(TerminalRun, EndingSignalsRestoreTheTerminalAndEndTheProgramByThemselves)
     struct ending {
         const char* name;
         int signal_number;
-        bool typed;  // sent as the terminal's interrupt key, not by kill
+        const char* typed;  // the terminal key that sends it, or nullptr: sent by kill
         bool at_prompt;
     };
     const std::vector<ending> endings = {
-        {"Ctrl+C at the menu", SIGINT, true, false},
-        {"Ctrl+C at the value prompt", SIGINT, true, true},
-        {"SIGTERM", SIGTERM, false, false},
-        {"SIGHUP", SIGHUP, false, false},
+        {"Ctrl+C at the menu", SIGINT, "\x03", false},
+        {"Ctrl+C at the value prompt", SIGINT, "\x03", true},
+        {"Ctrl+\\ at the menu", SIGQUIT, "\x1c", false},
+        {"SIGTERM", SIGTERM, nullptr, false},
+        {"SIGHUP", SIGHUP, nullptr, false},
     };
     for (const ending& e : endings) {
         SCOPED_TRACE(e.name);
@@ -150,8 +151,8 @@ TEST_F(TerminalRun, EndingSignalsRestoreTheTerminalAndEndTheProgramByThemselves)
             ASSERT_TRUE(session->wait_for_output(prompt('E')));
             ASSERT_TRUE(session->wait_for_raw(false));
         }
-        if (e.typed)
-            session->send("\x03");
+        if (e.typed != nullptr)
+            session->send(e.typed);
         else
             session->signal_program(e.signal_number);
         const int status = session->wait_for_end();
