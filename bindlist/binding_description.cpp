@@ -85,10 +85,6 @@ void print_macro_steps(step_source source, const step_labels& labels)
 
 namespace {
 
-struct pool_walk {
-    int next;
-};
-
 std::uint16_t next_pool_word(void* state)
 {
     auto& walk = *static_cast<pool_walk*>(state);
@@ -99,8 +95,31 @@ std::uint16_t next_pool_word(void* state)
 
 }  // namespace
 
+step_source pool_steps(pool_walk& walk)
+{
+    return {next_pool_word, &walk};
+}
+
 void print_pool_macro_steps(std::uint16_t start, const step_labels& labels)
 {
     pool_walk walk{start};
-    print_macro_steps({next_pool_word, &walk}, labels);
+    print_macro_steps(pool_steps(walk), labels);
+}
+
+void describe_binding(std::uint16_t kind, std::uint16_t value, step_source steps, const step_labels& labels,
+                      const step_labels* recorded_labels)
+{
+    if (kind == bind_function) {
+        print_function_or_key(value);
+    } else if (kind == bind_macro) {
+        std::printf("Macro\n");
+        print_macro_steps(steps, labels);
+    } else if (kind == bind_skrib) {
+        print_skrib_name(value);
+    } else if (kind == bind_recorded && recorded_labels != nullptr) {
+        std::printf("Recorded Macro\n");
+        print_macro_steps(steps, *recorded_labels);
+    } else {
+        std::printf("\tUnknown.\n");
+    }
 }

@@ -43,6 +43,18 @@ struct step_source {
 // still takes every keystroke word up to the next function, key or end.
 void print_macro_steps(step_source source, const step_labels& labels);
 
-// The steps of a table macro: pool words from index start on, ending at a 0
+// The steps of a table macro: pool words from index next on, ending at a 0
 // word or at the end of the pool's storage.
+struct pool_walk {
+    int next;
+};
+step_source pool_steps(pool_walk& walk);
 void print_pool_macro_steps(std::uint16_t start, const step_labels& labels);
+
+// Prints what a binding does, after its name field: its function or
+// character, its macro steps from steps, or its SKRIB name. Kind 3 is a
+// recorded macro only where recorded labels are given (single-key files);
+// there as everywhere, any other kind shows "\tUnknown." so that the entry
+// still ends its line.
+void describe_binding(std::uint16_t kind, std::uint16_t value, step_source steps, const step_labels& labels,
+                      const step_labels* recorded_labels);

@@ -38,20 +38,6 @@ void list_entry(std::int16_t position)
     const name_index_row& row = name_index[position];
     const binding& b = key_set_table.bindings[row.table_index];
     std::printf("%-30s ", row.name);
-    switch (b.kind) {
-    case bind_function:
-        print_function_or_key(b.value);
-        break;
-    case bind_macro:
-        std::printf("Macro\n");
-        print_pool_macro_steps(b.value, table_step_labels);
-        break;
-    case bind_skrib:
-        print_skrib_name(b.value);
-        break;
-    default:
-        // Any other kind still ends its line, so the next name starts a line of its own.
-        std::printf("\tUnknown.\n");
-        break;
-    }
+    pool_walk walk{b.value};
+    describe_binding(b.kind, b.value, pool_steps(walk), table_step_labels, nullptr);
 }

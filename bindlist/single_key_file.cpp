@@ -6,7 +6,6 @@
 
 #include "binding_description.h"
 #include "key_names.h"
-#include "key_set_table.h"
 #include "untouched_open.h"
 
 namespace {
@@ -116,26 +115,7 @@ int report_single_key(std::FILE* file)
     char name[key_sequence_name_size];
     key_sequence_name(name, key1, key2, key3);
     std::printf("\n%-30s ", name);
-    const step_source steps{next_step_number, &reader};
-    switch (kind) {
-    case bind_function:
-        print_function_or_key(value);
-        break;
-    case bind_macro:
-        std::printf("Macro\n");
-        print_macro_steps(steps, single_key_step_labels);
-        break;
-    case bind_skrib:
-        // No table is loaded in this mode, so this shows an empty name.
-        print_skrib_name(value);
-        break;
-    case bind_recorded:
-        std::printf("Recorded Macro\n");
-        print_macro_steps(steps, recorded_step_labels);
-        break;
-    default:
-        std::printf("\tUnknown.\n");
-        break;
-    }
+    // No table is loaded in this mode, so a SKRIB binding shows an empty name.
+    describe_binding(kind, value, {next_step_number, &reader}, single_key_step_labels, &recorded_step_labels);
     return 1;
 }
