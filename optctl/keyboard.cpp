@@ -1,14 +1,17 @@
-// Raw single keys from the controlling terminal, restored on every way out, with standard input as the fallback.
+// Raw keys and edited lines from the controlling terminal, left to the foreground job and restored on every way out, with standard input as the fallback.
 #include "keyboard.h"
 
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
+
+#include "line_editing.h"
 
 namespace {
 
@@ -25,26 +28,31 @@ termios raw_settings{};
 // Set while the terminal should be raw; the signal handlers read it.
 volatile std::sig_atomic_t raw_wanted = 0;
 
+// Once the terminal hangs up, or standard input ends or fails, nothing more
+// is read from it: a broken stream gives no keys and no lines.
+bool terminal_ended = false;
+bool standard_input_ended = false;
+
 // Bytes read from the terminal that are not yet a whole key.
 std::uint8_t pending[longest_key_bytes];
 std::size_t pending_count = 0;
 
-extern "C" void end_by_signal(int signal_number)
+// Only the terminal's foreground job may change its settings: from the
+// background a change would stop the program (SIGTTOU), or be let through
+// where that signal is ignored, and either is wrong.
+bool in_foreground()
 {
-    if (raw_wanted)
-        tcsetattr(terminal_fd, TCSANOW, &saved_settings);
-    struct sigaction fallback{};
-    fallback.sa_handler = SIG_DFL;
-    sigemptyset(&fallback.sa_mask);
-    sigaction(signal_number, &fallback, nullptr);
-    sigset_t just_this;
-    sigemptyset(&just_this);
-    sigaddset(&just_this, signal_number);
-    sigprocmask(SIG_UNBLOCK, &just_this, nullptr);
-    raise(signal_number);
+    return tcgetpgrp(terminal_fd) == getpgrp();
 }
 
-extern "C" void stop_by_signal(int signal_number);
+// Safe in a signal handler. A terminal that is gone stays as it is.
+void apply_settings(const termios& settings)
+{
+    if (!in_foreground())
+        return;
+    while (tcsetattr(terminal_fd, TCSANOW, &settings) != 0 && errno == EINTR) {
+    }
+}
 
 void handle(int signal_number, void (*handler)(int))
 {
@@ -65,23 +73,37 @@ void handle_unless_ignored(int signal_number, void (*handler)(int))
     handle(signal_number, handler);
 }
 
-extern "C" void stop_by_signal(int signal_number)
+// Takes signal_number with its default action, which ends or stops the program.
+void raise_by_default(int signal_number)
 {
-    const int saved_errno = errno;
-    if (raw_wanted)
-        tcsetattr(terminal_fd, TCSANOW, &saved_settings);
     handle(signal_number, SIG_DFL);
     sigset_t just_this;
     sigemptyset(&just_this);
     sigaddset(&just_this, signal_number);
     sigprocmask(SIG_UNBLOCK, &just_this, nullptr);
     raise(signal_number);
-    // Here after SIGCONT, or at once when the stop was refused (a process
-    // group without a job-controlling parent is never stopped).
     sigprocmask(SIG_BLOCK, &just_this, nullptr);
+}
+
+extern "C" void end_by_signal(int signal_number)
+{
+    if (raw_wanted)
+        apply_settings(saved_settings);
+    raise_by_default(signal_number);
+}
+
+extern "C" void stop_by_signal(int signal_number)
+{
+    const int saved_errno = errno;
+    if (raw_wanted)
+        apply_settings(saved_settings);
+    raise_by_default(signal_number);
+    // Here after SIGCONT, or at once when the stop was refused (a process
+    // group without a job-controlling parent is never stopped). After bg the
+    // job is in the background and leaves the terminal alone.
     handle(signal_number, stop_by_signal);
     if (raw_wanted)
-        tcsetattr(terminal_fd, TCSANOW, &raw_settings);
+        apply_settings(raw_settings);
     errno = saved_errno;
 }
 
@@ -89,49 +111,60 @@ extern "C" void resume_by_signal(int)
 {
     const int saved_errno = errno;
     if (raw_wanted)
-        tcsetattr(terminal_fd, TCSANOW, &raw_settings);
+        apply_settings(raw_settings);
     errno = saved_errno;
 }
 
-void decide_console()
+bool refuse_keyboard(int error)
 {
-    if (console != console_kind::undecided)
-        return;
-    console = console_kind::standard_input;
-    const int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    if (tcgetattr(fd, &saved_settings) != 0) {
-        close(fd);
-        return;
+    std::fprintf(stderr, "optctl: /dev/tty: %s\n", std::strerror(error));
+    return false;
+}
+
+bool is_raw(const termios& settings)
+{
+    return (settings.c_lflag & (ICANON | ECHO)) == 0 && (settings.c_iflag & (ICRNL | INLCR | IGNCR)) == 0 &&
+           settings.c_cc[VMIN] == 1 && settings.c_cc[VTIME] == 0;
+}
+
+bool stop_signal_ignored_or_blocked(int signal_number)
+{
+    struct sigaction current{};
+    sigset_t blocked;
+    return (sigaction(signal_number, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) ||
+           (sigprocmask(SIG_BLOCK, nullptr, &blocked) == 0 && sigismember(&blocked, signal_number) == 1);
+}
+
+// Started in the background, the program stops at the change below until it
+// is brought to the foreground, as any full-screen program does.
+bool enter_raw_mode()
+{
+    if (!in_foreground() && stop_signal_ignored_or_blocked(SIGTTOU)) {
+        std::fputs("optctl: /dev/tty: not the terminal's foreground job\n", stderr);
+        return false;
     }
-    terminal_fd = fd;
-    console = console_kind::terminal;
     raw_settings = saved_settings;
     raw_settings.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR);
     raw_settings.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | IEXTEN);
     raw_settings.c_cc[VMIN] = 1;
     raw_settings.c_cc[VTIME] = 0;
-    for (const int signal_number : {SIGINT, SIGQUIT, SIGTERM, SIGHUP})
-        handle_unless_ignored(signal_number, end_by_signal);
-    handle_unless_ignored(SIGTSTP, stop_by_signal);
-    handle(SIGCONT, resume_by_signal);
-}
-
-void enter_raw_mode()
-{
-    if (raw_wanted)
-        return;
     raw_wanted = 1;
-    tcsetattr(terminal_fd, TCSANOW, &raw_settings);
-}
-
-void leave_raw_mode()
-{
-    if (!raw_wanted)
-        return;
+    int error = 0;
+    while (tcsetattr(terminal_fd, TCSANOW, &raw_settings) != 0) {
+        if (errno != EINTR) {
+            error = errno;
+            break;
+        }
+    }
+    // tcsetattr succeeds when any one of the changes took.
+    termios now{};
+    if (error == 0 && (tcgetattr(terminal_fd, &now) != 0 || !is_raw(now)))
+        error = errno != 0 ? errno : ENOTTY;
+    if (error == 0)
+        return true;
+    apply_settings(saved_settings);
     raw_wanted = 0;
-    tcsetattr(terminal_fd, TCSANOW, &saved_settings);
+    return refuse_keyboard(error);
 }
 
 long long monotonic_ms()
@@ -162,8 +195,8 @@ byte_wait read_terminal_byte(int wait_ms, std::uint8_t& byte)
             return byte_wait::input_ended;
         if (ready == 0)
             return byte_wait::timed_out;
-        // One byte at a time, so that keys typed ahead of a value prompt stay
-        // in the terminal for the line read that follows.
+        // One byte at a time: what is not read yet waits in the terminal,
+        // which keeps it while the program is stopped.
         const ssize_t got = read(terminal_fd, &byte, 1);
         if (got == 1)
             return byte_wait::got_byte;
@@ -181,58 +214,145 @@ key_code take_pending(key_decoding key)
     return key.code;
 }
 
-key_code read_terminal_key()
+// The next key of the terminal; false once it has hung up and every byte
+// read before has been given out.
+bool next_terminal_key(key_code& key)
 {
-    enter_raw_mode();
     for (;;) {
         const std::span<const std::uint8_t> bytes(pending, pending_count);
-        const key_decoding key = decode_key(bytes, true);
-        if (key.length > 0)
-            return take_pending(key);
+        if (terminal_ended) {
+            if (pending_count == 0)
+                return false;
+            key = take_pending(decode_key(bytes, false));
+            return true;
+        }
+        const key_decoding decoded = decode_key(bytes, true);
+        if (decoded.length > 0) {
+            key = take_pending(decoded);
+            return true;
+        }
         std::uint8_t byte = 0;
         switch (read_terminal_byte(pending_count == 0 ? -1 : escape_wait_ms, byte)) {
         case byte_wait::got_byte:
             pending[pending_count++] = byte;
             break;
         case byte_wait::timed_out:
-            return take_pending(decode_key(bytes, false));
+            key = take_pending(decode_key(bytes, false));
+            return true;
         case byte_wait::input_ended:
-            // A terminal that hung up gives no more keys: leave as by Escape.
-            if (pending_count == 0)
-                return key_escape;
-            return take_pending(decode_key(bytes, false));
+            terminal_ended = true;
+            break;
         }
     }
 }
 
+void show_on_terminal(const std::string& text)
+{
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t put = write(terminal_fd, text.data() + done, text.size() - done);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return;  // an echo that cannot be shown changes nothing of the line
+        done += static_cast<std::size_t>(put);
+    }
+}
+
+bool read_terminal_line(std::string& line)
+{
+    const line_editing_keys keys{saved_settings.c_cc[VERASE], saved_settings.c_cc[VKILL], saved_settings.c_cc[VEOF]};
+    const bool echoing = (saved_settings.c_lflag & ECHO) != 0;
+    std::string echo;
+    for (;;) {
+        key_code key = 0;
+        if (!next_terminal_key(key))
+            return !line.empty();
+        echo.clear();
+        const line_edit step = edit_line(line, key, keys, echo);
+        if (echoing)
+            show_on_terminal(echo);
+        if (step != line_edit::going_on)
+            return step == line_edit::line_ended;
+    }
+}
+
+// A byte of standard input, or EOF from its end or its first read error on.
+int next_input_byte()
+{
+    if (standard_input_ended)
+        return EOF;
+    const int byte = std::getc(stdin);
+    if (byte == EOF)
+        standard_input_ended = true;
+    return byte;
+}
+
+bool read_input_line(std::string& line)
+{
+    int byte = 0;
+    while ((byte = next_input_byte()) != EOF && byte != '\n')
+        line.push_back(static_cast<char>(byte));
+    // A line cut short by a read error is no entry.
+    if (byte == EOF && std::ferror(stdin))
+        return false;
+    return byte == '\n' || !line.empty();
+}
+
 }  // namespace
+
+bool open_keyboard()
+{
+    console = console_kind::standard_input;
+    int fd = -1;
+    do
+        fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    // Without a usable terminal the keys come from standard input, unless it
+    // is a terminal itself: read there, Enter would arrive as a line feed and
+    // the menu could never save.
+    if (fd < 0)
+        return isatty(STDIN_FILENO) ? refuse_keyboard(errno) : true;
+    if (tcgetattr(fd, &saved_settings) != 0) {
+        const int error = errno;
+        close(fd);
+        return isatty(STDIN_FILENO) ? refuse_keyboard(error) : true;
+    }
+    terminal_fd = fd;
+    console = console_kind::terminal;
+    for (const int signal_number : {SIGINT, SIGQUIT, SIGTERM, SIGHUP})
+        handle_unless_ignored(signal_number, end_by_signal);
+    handle_unless_ignored(SIGTSTP, stop_by_signal);
+    handle(SIGCONT, resume_by_signal);
+    return enter_raw_mode();
+}
 
 key_code read_key()
 {
     std::fflush(stdout);
-    decide_console();
-    if (console == console_kind::terminal)
-        return read_terminal_key();
-    const int byte = std::getc(stdin);
+    if (console == console_kind::terminal) {
+        key_code key = 0;
+        return next_terminal_key(key) ? key : key_escape;
+    }
+    const int byte = next_input_byte();
     return byte == EOF ? key_escape : static_cast<key_code>(byte);
 }
 
 bool read_line(std::string& line)
 {
     std::fflush(stdout);
-    decide_console();
-    leave_raw_mode();
-    if (console == console_kind::terminal && isatty(STDIN_FILENO))
-        std::clearerr(stdin);  // an end of input typed at one prompt does not refuse every later one
     line.clear();
-    int byte = 0;
-    while ((byte = std::getc(stdin)) != EOF && byte != '\n')
-        line.push_back(static_cast<char>(byte));
-    return byte == '\n' || !line.empty();
+    // Lines come from the terminal only when standard input is the terminal;
+    // redirected, it supplies them while the keys still come from the terminal.
+    if (console == console_kind::terminal && isatty(STDIN_FILENO))
+        return read_terminal_line(line);
+    return read_input_line(line);
 }
 
 void restore_keyboard()
 {
-    if (console == console_kind::terminal)
-        leave_raw_mode();
+    if (console != console_kind::terminal || !raw_wanted)
+        return;
+    apply_settings(saved_settings);
+    raw_wanted = 0;
 }

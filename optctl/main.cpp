@@ -18,7 +18,7 @@ int main(int argc, char** argv)
     std::fputs("Tarvo Options Control Utility v3.10\n", stdout);
     std::fputs("Rewritten for POSIX systems\n", stdout);
     target_name = argc > 1 ? argv[1] : "tq.exe";
-    if (!read_option_block())
+    if (!read_option_block() || !open_keyboard())
         return exit_not_saved;
 
     int outcome;

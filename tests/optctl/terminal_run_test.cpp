@@ -1,4 +1,4 @@
-// optctl on a pseudo-terminal: raw keys, Escape told from escape sequences, a typed value, and the settings on every way out.
+// optctl on a pseudo-terminal: raw keys, Escape told from escape sequences, typed and pasted values, job control, and the settings on every way out.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -78,9 +78,7 @@ TEST_F(TerminalRun, ATypedValueIsReadAsALineAndSaved)
     await_menu();
     session->send("a");
     ASSERT_TRUE(session->wait_for_output(prompt('A')));
-    ASSERT_TRUE(session->wait_for_raw(false));
-    EXPECT_TRUE(same_settings(session->settings(), session->initial_settings()));
-    session->send("4\r");  // the terminal's own Enter, turned into a line end by the cooked settings
+    session->send("4\r");
     await_menu(2);
     session->send("\r");
     const int status = session->wait_for_end();
@@ -111,7 +109,6 @@ TEST_F(TerminalRun, EscapeSequencesAreOneIgnoredKeyEach)
     session->send("[C");
     session->send("c");
     ASSERT_TRUE(session->wait_for_output(prompt('C')));
-    ASSERT_TRUE(session->wait_for_raw(false));
     session->send("800\r");
     await_menu(2);
     session->send("\r");
@@ -143,13 +140,11 @@ TEST_F(TerminalRun, EndingSignalsRestoreTheTerminalAndEndTheProgramByThemselves)
         await_menu();
         session->send("b");
         ASSERT_TRUE(session->wait_for_output(prompt('B')));
-        ASSERT_TRUE(session->wait_for_raw(false));
         session->send("3\r");
         await_menu(2);
         if (e.at_prompt) {
             session->send("e");
             ASSERT_TRUE(session->wait_for_output(prompt('E')));
-            ASSERT_TRUE(session->wait_for_raw(false));
         }
         if (e.typed != nullptr)
             session->send(e.typed);
@@ -162,24 +157,153 @@ TEST_F(TerminalRun, EndingSignalsRestoreTheTerminalAndEndTheProgramByThemselves)
     }
 }
 
-TEST_F(TerminalRun, AStoppedProgramGivesTheTerminalBackAndTakesItUpAgain)
+// Keys arrive as fast as a paste or a quick typist sends them: each case
+// sends its bytes in one write and must give what typing them one at a time
+// gives, echo included. A second burst, when there is one, goes once the
+// output holds its cue.
+TEST_F(TerminalRun, BurstsOfKeysGiveWhatTypingThemGives)
 {
-    await_menu();
-    session->send("\x1a");  // the terminal's suspend key
-    ASSERT_TRUE(session->wait_for_stop());
-    expect_restored();
-    session->signal_program(SIGCONT);
-    ASSERT_TRUE(session->wait_for_raw(true));
-    session->send("d");
-    ASSERT_TRUE(session->wait_for_output(prompt('D')));
-    ASSERT_TRUE(session->wait_for_raw(false));
-    session->send("4000\r");
-    await_menu(2);
-    session->send("\x1b");
-    const int status = session->wait_for_end();
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 255) << status;
-    EXPECT_EQ(read_file(target), bytes);
-    expect_restored();
+    struct burst_case {
+        const char* name;
+        std::string burst;
+        std::string cue;  // empty: no second burst
+        std::string second_burst;
+        std::string expected_after_first_menu;
+        int expected_status;
+        option_words expected_words;
+    };
+    const option_words unchanged = sample_words;
+    const auto words_with = [](std::size_t word, std::uint16_t value) {
+        option_words words = sample_words;
+        words[word] = value;
+        return words;
+    };
+    const auto shown_with = [](std::size_t word, std::int16_t value) {
+        std::array<std::int16_t, 5> shown = shown_at_start;
+        shown[word] = value;
+        return shown;
+    };
+    const std::vector<burst_case> cases = {
+        {"a value and Enter in one burst", "a12\r\r", "", "", prompt('A') + "12\n" + menu(shown_with(0, 12288)), 1,
+         words_with(0, 12288)},
+        {"two values and the save", "a8\rc800\r\r", "", "",
+         prompt('A') + "8\n" + menu(shown_with(0, 8192)) + prompt('C') + "800\n" +
+             menu({8192, 5120, 800, 1000, 400}),
+         1, option_words{8192, 5120, 800, 1000, 400, 0xBEEF, 0x1234}},
+        {"DEL erases", "a19\x7f" "2\r\r", "", "", prompt('A') + "19\b \b2\n" + menu(shown_with(0, 12288)), 1,
+         words_with(0, 12288)},
+        {"BS erases", "b13\b2\r\r", "", "", prompt('B') + "13\b \b2\n" + menu(shown_with(1, 12288)), 1,
+         words_with(1, 12288)},
+        {"erase on an empty line does nothing", "a\x7f" "4\r\r", "", "", prompt('A') + "4\n" + menu(shown_with(0, 4096)),
+         1, words_with(0, 4096)},
+        {"the kill character empties the line", "c99\x15" "800\r\r", "", "",
+         prompt('C') + "99\b \b\b \b800\n" + menu(shown_with(2, 800)), 1, words_with(2, 800)},
+        {"a line feed ends the line too", "d4000\n\r", "", "", prompt('D') + "4000\n" + menu(shown_with(3, 4000)), 1,
+         words_with(3, 4000)},
+        {"a burst ending in Escape", "e4000\r\x1b", "", "", prompt('E') + "4000\n" + menu(shown_with(4, 4000)), 255,
+         unchanged},
+        {"cursor keys at the prompt are passed over", "a\x1b[D\x1b[A" "5\r\r", "", "",
+         prompt('A') + "5\n" + menu(shown_with(0, 5120)), 1, words_with(0, 5120)},
+        {"end of file on an empty line refuses the entry", "a\x04", prompt('A') + menu(shown_at_start), "\x1b",
+         prompt('A') + menu(shown_at_start), 255, unchanged},
+        {"a quick Enter after the value saves", "a", prompt('A'), "8\r\r", prompt('A') + "8\n" + menu(shown_with(0, 8192)),
+         1, words_with(0, 8192)},
+        {"a refused value, then a good one", "a17\ra3\r\r", "", "",
+         prompt('A') + "17\n" + menu(shown_at_start) + prompt('A') + "3\n" + menu(shown_with(0, 3072)), 1,
+         words_with(0, 3072)},
+    };
+    for (const burst_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        target = dir.write("tq.exe", bytes);
+        session = std::make_unique<terminal_session>(OPTCTL_PATH, std::vector<std::string>{}, dir.path().string());
+        await_menu();
+        session->send(c.burst);
+        if (!c.cue.empty()) {
+            ASSERT_TRUE(session->wait_for_output(on_terminal(menu(shown_at_start) + c.cue))) << session->output();
+            session->send(c.second_burst);
+        }
+        const int status = session->wait_for_end();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.expected_status) << status;
+        EXPECT_EQ(session->output(), on_terminal(banner + menu(shown_at_start) + c.expected_after_first_menu));
+        EXPECT_EQ(words_at(read_file(target), marker_at), c.expected_words);
+        expect_restored();
+    }
+}
+
+// The steps of a shell's job control, one row per way through them. A job
+// stopped or in the background never changes the terminal, and a signal that
+// ends it ends it at once.
+TEST_F(TerminalRun, JobControlLeavesTheTerminalToTheForegroundJob)
+{
+    enum step { press_suspend, await_stop, go_background, go_foreground, kill_job, await_settled, use_keys };
+    struct job_case {
+        const char* name;
+        bool started_in_background;
+        std::vector<step> steps;
+        int expected_end;  // the signal that ends it, or 0: it leaves by Escape
+    };
+    const std::vector<job_case> cases = {
+        {"Ctrl+Z, fg: the keys work again", false, {press_suspend, await_stop, go_foreground, use_keys}, 0},
+        {"Ctrl+Z, bg, fg: the keys work again", false,
+         {press_suspend, await_stop, go_background, await_settled, go_foreground, use_keys}, 0},
+        {"Ctrl+Z, kill %1", false, {press_suspend, await_stop, kill_job}, SIGTERM},
+        {"Ctrl+Z, bg, kill %1", false, {press_suspend, await_stop, go_background, await_settled, kill_job}, SIGTERM},
+        {"started with &, kill %1", true, {await_stop, kill_job}, SIGTERM},
+        {"started with &, fg: the keys work", true, {await_stop, go_foreground, use_keys}, 0},
+    };
+    for (const job_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        session = std::make_unique<terminal_session>(OPTCTL_PATH, std::vector<std::string>{}, dir.path().string(),
+                                                     c.started_in_background);
+        if (!c.started_in_background)
+            await_menu();
+        for (const step s : c.steps) {
+            switch (s) {
+            case press_suspend:
+                session->send("\x1a");
+                break;
+            case await_stop:
+                ASSERT_TRUE(session->wait_for_stop());
+                expect_restored();
+                break;
+            case go_background:
+                session->continue_in_background();
+                break;
+            case go_foreground:
+                session->bring_to_foreground();
+                break;
+            case await_settled:
+                // Long enough for a job that would take the terminal to do so.
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                expect_restored();
+                break;
+            case kill_job:
+                // What the shell's kill %1 sends.
+                session->signal_program(SIGTERM);
+                session->signal_program(SIGCONT);
+                break;
+            case use_keys:
+                ASSERT_TRUE(session->wait_for_output(on_terminal("Escape to Abort\n")));
+                ASSERT_TRUE(session->wait_for_raw(true));
+                session->send("d");
+                ASSERT_TRUE(session->wait_for_output(prompt('D')));
+                session->send("4000\r");
+                ASSERT_TRUE(session->wait_for_output(on_terminal(menu({2048, 5120, 500, 4000, 400}))));
+                session->send("\x1b");
+                break;
+            }
+        }
+        const auto started = std::chrono::steady_clock::now();
+        const int status = session->wait_for_end();
+        if (c.expected_end == 0) {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 255) << status;
+        } else {
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.expected_end) << status;
+            EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+        }
+        expect_restored();
+        EXPECT_EQ(read_file(target), bytes);
+    }
 }
 
 // The file loses its end while the menu waits; Enter then searches it anew.
@@ -202,7 +326,6 @@ TEST_F(TerminalRun, ATargetThatShrinksBeforeTheSaveIsNeverWrittenPastItsEnd)
         await_menu();
         session->send("a");
         ASSERT_TRUE(session->wait_for_output(prompt('A')));
-        ASSERT_TRUE(session->wait_for_raw(false));
         session->send("4\r");
         await_menu(2);
         ASSERT_EQ(truncate(target.c_str(), static_cast<off_t>(c.new_size)), 0);

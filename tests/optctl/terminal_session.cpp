@@ -31,21 +31,25 @@ void write_all(int fd, const void* data, std::size_t size)
     }
 }
 
-// The session leader: owns the terminal, starts the program as the foreground
-// job (so that a stop signal really stops it), and reports every change of
-// its state through the pipe: first its pid, then wait statuses.
-[[noreturn]] void lead_session(int slave, int report, const std::string& program, const std::vector<std::string>& args,
-                               const std::string& directory)
+// The session leader: owns the terminal, starts the program as a job of its
+// own, and then acts as an interactive shell would: it takes the terminal back
+// when the job stops, carries out fg and bg as they come through the command
+// pipe, and reports every change of the job's state through the report pipe:
+// first its pid, then wait statuses.
+[[noreturn]] void lead_session(int slave, int report, int commands, const std::string& program,
+                               const std::vector<std::string>& args, const std::string& directory, bool in_background)
 {
     setsid();
     if (ioctl(slave, TIOCSCTTY, 0) != 0)
         _exit(126);
+    signal(SIGTTOU, SIG_IGN);  // taking the terminal back from the background would stop us
     const pid_t child = fork();
     if (child == 0) {
         close(report);
-        signal(SIGTTOU, SIG_IGN);  // taking the terminal from the background would stop us
+        close(commands);
         setpgid(0, 0);
-        tcsetpgrp(slave, getpid());
+        if (!in_background)
+            tcsetpgrp(slave, getpid());
         signal(SIGTTOU, SIG_DFL);
         for (int fd = 0; fd < 3; ++fd)
             dup2(slave, fd);
@@ -62,17 +66,29 @@ void write_all(int fd, const void* data, std::size_t size)
         _exit(127);
     }
     setpgid(child, child);
-    signal(SIGTTOU, SIG_IGN);
-    tcsetpgrp(slave, child);
+    if (!in_background)
+        tcsetpgrp(slave, child);
     const int pid = child;
     write_all(report, &pid, sizeof pid);
     for (;;) {
+        pollfd command{commands, POLLIN, 0};
+        if (poll(&command, 1, 2) > 0) {
+            char what = 0;
+            if (read(commands, &what, 1) == 1) {
+                tcsetpgrp(slave, what == 'f' ? child : getpgrp());
+                kill(-child, SIGCONT);
+            }
+        }
         int status = 0;
-        const pid_t got = waitpid(child, &status, WUNTRACED | WCONTINUED);
+        const pid_t got = waitpid(child, &status, WNOHANG | WUNTRACED | WCONTINUED);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
             _exit(1);
+        if (got == 0)
+            continue;
+        if (WIFSTOPPED(status))
+            tcsetpgrp(slave, getpgrp());
         write_all(report, &status, sizeof status);
         if (WIFEXITED(status) || WIFSIGNALED(status))
             _exit(0);
@@ -82,13 +98,13 @@ void write_all(int fd, const void* data, std::size_t size)
 }  // namespace
 
 terminal_session::terminal_session(const std::string& program, const std::vector<std::string>& args,
-                                   const std::string& directory)
+                                   const std::string& directory, bool in_background)
 {
     if (openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0)
         std::abort();
     tcgetattr(slave_, &initial_);
-    int report[2];
-    if (pipe(report) != 0)
+    int report[2], commands[2];
+    if (pipe(report) != 0 || pipe(commands) != 0)
         std::abort();
     parent_ = fork();
     if (parent_ < 0)
@@ -96,10 +112,13 @@ terminal_session::terminal_session(const std::string& program, const std::vector
     if (parent_ == 0) {
         close(master_);
         close(report[0]);
-        lead_session(slave_, report[1], program, args, directory);
+        close(commands[1]);
+        lead_session(slave_, report[1], commands[0], program, args, directory, in_background);
     }
     close(report[1]);
+    close(commands[0]);
     status_pipe_ = report[0];
+    command_pipe_ = commands[1];
     fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
     int pid = -1;
     if (read(status_pipe_, &pid, sizeof pid) != sizeof pid)
@@ -115,6 +134,7 @@ terminal_session::~terminal_session()
         kill(program_, SIGCONT);
     }
     waitpid(parent_, &status, 0);
+    close(command_pipe_);
     close(status_pipe_);
     close(master_);
     close(slave_);
@@ -196,6 +216,16 @@ void terminal_session::send(const std::string& bytes) const
 void terminal_session::signal_program(int signal_number) const
 {
     kill(program_, signal_number);
+}
+
+void terminal_session::bring_to_foreground() const
+{
+    write_all(command_pipe_, "f", 1);
+}
+
+void terminal_session::continue_in_background() const
+{
+    write_all(command_pipe_, "b", 1);
 }
 
 int terminal_session::wait_for_end()

@@ -8,8 +8,10 @@
 
 class terminal_session {
 public:
-    // Starts the program on a new pseudo-terminal in directory with args.
-    terminal_session(const std::string& program, const std::vector<std::string>& args, const std::string& directory);
+    // Starts the program on a new pseudo-terminal in directory with args, as
+    // the foreground job or, as "program &" does, in the background.
+    terminal_session(const std::string& program, const std::vector<std::string>& args, const std::string& directory,
+                     bool in_background = false);
     ~terminal_session();
     terminal_session(const terminal_session&) = delete;
     terminal_session& operator=(const terminal_session&) = delete;
@@ -27,6 +29,12 @@ public:
     void send(const std::string& bytes) const;
     void signal_program(int signal_number) const;
 
+    // What a shell's fg and bg do: hand the terminal to the job (or keep it)
+    // and let the job go on. A job that stops gives the terminal back to the
+    // parent, as to an interactive shell.
+    void bring_to_foreground() const;
+    void continue_in_background() const;
+
     // Waits for the program to end; gives its wait status.
     int wait_for_end();
     const std::string& output() const { return output_; }
@@ -38,6 +46,7 @@ private:
     int master_ = -1;
     int slave_ = -1;        // kept open so the settings can be read after the program ends
     int status_pipe_ = -1;  // wait statuses reported by the job-controlling parent
+    int command_pipe_ = -1; // fg and bg for the parent to carry out
     pid_t parent_ = -1;
     pid_t program_ = -1;
     termios initial_{};
