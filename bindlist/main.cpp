@@ -1,4 +1,5 @@
 // bindlist: lists the key bindings of a key set table, or the one binding of a single-key file.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -10,7 +11,18 @@ namespace {
 
 constexpr int exit_report_ran = 0;        // an empty table counts as a report
 constexpr int exit_file_unusable = 1;     // missing, unreadable, incompatible or unreadable numbers
+constexpr int exit_output_failed = 1;     // the report could not be written whole
 constexpr int exit_wrong_arguments = 2;   // the usage text, or the switch with the wrong number of files
+
+// Why the first write of the report to standard output failed, or 0.
+int output_error = 0;
+
+bool output_failed()
+{
+    if (output_error == 0 && std::ferror(stdout))
+        output_error = errno != 0 ? errno : EIO;
+    return output_error != 0;
+}
 
 // Only the whole first argument is the switch, in either letter case; "-sx"
 // or "-x" are names of table files.
@@ -34,7 +46,8 @@ int list_table(const char* file_name)
     if (load_key_set(file_name) == 0)
         return exit_file_unusable;
     build_name_index();
-    for (int position = 0; position <= key_set_table.last_binding; ++position)
+    // A report that cannot be written ends at its first failed write.
+    for (int position = 0; position <= key_set_table.last_binding && !output_failed(); ++position)
         list_entry(static_cast<std::int16_t>(position));
     return exit_report_ran;
 }
@@ -45,9 +58,7 @@ int list_single_key(const char* file_name)
     return list_single_key_file(file_name) != 0 ? exit_report_ran : exit_file_unusable;
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+int run_report(int argc, char** argv)
 {
     std::printf("Tarvo 3.10 Programmer's Text Editor\n"
                 "Bindlist Program\n"
@@ -63,4 +74,17 @@ int main(int argc, char** argv)
         return list_table(argv[1]);
     print_usage();
     return exit_wrong_arguments;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const int status = run_report(argc, argv);
+    if (std::fflush(stdout) != 0 && output_error == 0)
+        output_error = errno;
+    if (!output_failed())
+        return status;
+    std::fprintf(stderr, "bindlist: standard output: %s\n", std::strerror(output_error));
+    return exit_output_failed;
 }

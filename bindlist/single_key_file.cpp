@@ -117,5 +117,6 @@ int report_single_key(std::FILE* file)
     std::printf("\n%-30s ", name);
     // No table is loaded in this mode, so a SKRIB binding shows an empty name.
     describe_binding(kind, value, {next_step_number, &reader}, single_key_step_labels, &recorded_step_labels);
-    return 1;
+    // A read error among the steps cut the report short: it is no report.
+    return std::ferror(file) ? 0 : 1;
 }

@@ -63,6 +63,15 @@ bool write_block_file(int file, std::int64_t offset, std::span<const std::uint8_
     return true;
 }
 
+bool flush_block_file(int file)
+{
+    int result = 0;
+    do
+        result = fsync(file);
+    while (result != 0 && errno == EINTR);
+    return result == 0;
+}
+
 bool close_block_file(int file)
 {
     return close(file) == 0;

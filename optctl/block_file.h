@@ -21,5 +21,9 @@ std::size_t read_block_file(int file, std::int64_t offset, std::span<std::uint8_
 // Writes all of bytes at offset; false when any of them could not be written.
 bool write_block_file(int file, std::int64_t offset, std::span<const std::uint8_t> bytes);
 
+// Waits until what was written is on the storage device; false when the
+// system reports that it may not be.
+bool flush_block_file(int file);
+
 // False when the system reports that data written may have been lost.
 bool close_block_file(int file);

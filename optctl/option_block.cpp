@@ -106,7 +106,14 @@ int write_option_block()
     for (std::size_t word = 0; word < option_word_count; ++word)
         put_le16(bytes, 2 * word, static_cast<std::uint16_t>(option_copy[word]));
     // Only the block's own bytes go back; the rest of the tail is as it was.
-    const bool written = write_block_file(file, block.offset, bytes);
-    const bool closed = close_block_file(file);
-    return written && closed ? 1 : 0;
+    // A save that fails partway (a short write, then an error; a flush that
+    // fails) puts the block's old bytes back, so that it is never left half
+    // old and half new.
+    if (!write_block_file(file, block.offset, bytes) || !flush_block_file(file)) {
+        write_block_file(file, block.offset, window.subspan(block.place, option_block_size));
+        flush_block_file(file);
+        close_block_file(file);
+        return 0;
+    }
+    return close_block_file(file) ? 1 : 0;
 }

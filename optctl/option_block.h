@@ -53,5 +53,7 @@ std::ptrdiff_t find_option_block(std::span<const std::uint8_t> window, std::size
 int read_option_block();
 
 // Store option_copy into the block of target_name, changing only its 14
-// bytes; 1 only when every byte was written and the file closed cleanly.
+// bytes; 1 only when every byte was written, flushed to the storage device
+// and the file closed cleanly. After a failed write or flush the block's old
+// bytes are written back.
 int write_option_block();

@@ -173,6 +173,58 @@ TEST_F(Bindlist, ListsATableSortedWithEveryKindOfBinding)
                report_ran);
 }
 
+// Every report, and the usage text, is written whole or the run fails: a
+// report that cannot be written must never pass for one that was.
+TEST_F(Bindlist, AReportThatCannotBeWrittenFailsWithTheCause)
+{
+    key_set_image full;
+    for (std::uint16_t row = 0; row < max_rows; ++row)
+        full.bindings.push_back({static_cast<std::uint16_t>(0x1E61 + row), 0, 0, 0, 10004});
+    dir.write("full.set", key_set_bytes(full));
+    dir.write("one.set", key_set_bytes(one_binding_table()));
+    dir.write("one.key", single_key_text({0x3B00, 0, 0, 1, 0, 10004, 'a', 0}));
+    struct output_case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string output_path;
+        bool output_closed;
+        std::string expected_err;
+    };
+    const std::string full_disk = "bindlist: standard output: No space left on device\n";
+    const std::string closed = "bindlist: standard output: Bad file descriptor\n";
+    const std::vector<output_case> cases = {
+        {"a short table on a full disk", {"one.set"}, "/dev/full", false, full_disk},
+        {"a table of 500 rows on a full disk", {"full.set"}, "/dev/full", false, full_disk},
+        {"a single-key report on a full disk", {"-s", "one.key"}, "/dev/full", false, full_disk},
+        {"the usage text on a full disk", {}, "/dev/full", false, full_disk},
+        {"a table with standard output closed", {"full.set"}, "", true, closed},
+        {"a single-key report with standard output closed", {"-s", "one.key"}, "", true, closed},
+    };
+    for (const output_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        program_run how;
+        how.args = c.args;
+        how.working_directory = dir.path().string();
+        how.output_path = c.output_path;
+        how.output_closed = c.output_closed;
+        const program_result result = run_program(BINDLIST_PATH, how);
+        EXPECT_EQ(result.exit_status, file_unusable);
+        EXPECT_EQ(result.err, c.expected_err);
+    }
+
+    // Where it can be written, the report in a file is the report in a pipe.
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"full.set"}, {"-s", "one.key"}}) {
+        program_run how;
+        how.args = args;
+        how.working_directory = dir.path().string();
+        how.output_path = dir.file("report.txt");
+        const program_result to_file = run_program(BINDLIST_PATH, how);
+        EXPECT_EQ(to_file.exit_status, report_ran);
+        EXPECT_EQ(to_file.err, "");
+        EXPECT_EQ(read_file(dir.file("report.txt")), run(args).out);
+    }
+}
+
 TEST_F(Bindlist, TableFailuresEndAfterTheHeading)
 {
     dir.write("empty.set", "");

@@ -18,6 +18,14 @@ namespace {
     dup2(in_fd, STDIN_FILENO);
     dup2(out_fd, STDOUT_FILENO);
     dup2(err_fd, STDERR_FILENO);
+    if (!run.output_path.empty()) {
+        const int file = open(run.output_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (file < 0 || dup2(file, STDOUT_FILENO) < 0)
+            _exit(127);
+        close(file);
+    }
+    if (run.output_closed)
+        close(STDOUT_FILENO);
     if (!run.working_directory.empty() && chdir(run.working_directory.c_str()) != 0)
         _exit(127);
     if (run.max_file_size >= 0) {

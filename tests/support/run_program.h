@@ -9,6 +9,8 @@ struct program_run {
     std::string input;              // fed to standard input, which is then closed
     std::string working_directory;  // empty: the test's own
     long max_file_size = -1;        // RLIMIT_FSIZE in bytes for the child; -1 leaves it alone
+    std::string output_path;        // standard output goes to this file instead of back to the test
+    bool output_closed = false;     // the program starts with standard output closed
 };
 
 struct program_result {
