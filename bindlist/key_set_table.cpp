@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fcntl.h>
 #include <span>
 
 #include "little_endian.h"
@@ -24,7 +23,7 @@ bool fits(int last, int capacity)
 
 int load_key_set(const char* file_name)
 {
-    std::FILE* file = open_untouched(file_name, O_RDONLY, "rb");
+    std::FILE* file = open_table_untouched(file_name);
     if (file == nullptr)
         return 0;
     // A file shorter than its counts says is no error: the loader reads what

@@ -5,6 +5,7 @@
 
 #include "binding_listing.h"
 #include "key_set_table.h"
+#include "program_entry.h"
 #include "single_key_file.h"
 
 namespace {
@@ -62,8 +63,9 @@ int run_report(int argc, char** argv)
 {
     std::printf("Tarvo 3.10 Programmer's Text Editor\n"
                 "Bindlist Program\n"
-                "POSIX edition, from the Tarvo tools project\n"
-                "\n");
+                "%s edition, from the Tarvo tools project\n"
+                "\n",
+                platform_name);
     const int arguments = argc - 1;
     if (arguments >= 1 && is_single_key_switch(argv[1])) {
         if (arguments != 2)
@@ -78,7 +80,7 @@ int run_report(int argc, char** argv)
 
 }  // namespace
 
-int main(int argc, char** argv)
+int program_main(int argc, char** argv)
 {
     const int status = run_report(argc, argv);
     if (std::fflush(stdout) != 0 && output_error == 0)

@@ -1,9 +1,6 @@
 // The single-key report: the one binding a single_key_save file holds, recorded macros included.
 #include "single_key_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include "binding_description.h"
 #include "key_names.h"
 #include "untouched_open.h"
@@ -48,25 +45,6 @@ std::uint16_t next_step_number(void* state)
     return word;
 }
 
-// The file is opened for updating although nothing is ever written: that is
-// how the editor tells a file it may still change from a read-only one. Root
-// may open anything, so a file without any write permission bit counts as
-// read-only as well. Only regular files: holding a pipe open for writing
-// would leave a read from it waiting forever.
-std::FILE* open_for_update(const char* file_name)
-{
-    std::FILE* file = open_untouched(file_name, O_RDWR | O_NONBLOCK, "r+");
-    if (file == nullptr)
-        return nullptr;
-    struct stat status {};
-    if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode) ||
-        (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
-        std::fclose(file);
-        return nullptr;
-    }
-    return file;
-}
-
 }  // namespace
 
 int read_single_key_number(single_key_reader& reader, std::uint16_t& word)
@@ -94,7 +72,7 @@ int read_single_key_number(single_key_reader& reader, std::uint16_t& word)
 
 int list_single_key_file(const char* file_name)
 {
-    std::FILE* file = open_for_update(file_name);
+    std::FILE* file = open_single_key_untouched(file_name);
     if (file == nullptr)
         return 0;
     const int status = report_single_key(file);

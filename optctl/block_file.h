@@ -8,22 +8,30 @@
 
 enum class block_file_mode { read_only, read_write };
 
-// A handle to the opened file, or -1. A file without any write permission bit
-// is read-only for everyone, the superuser included, and is refused for
-// read_write.
-int open_block_file(const std::string& path, block_file_mode mode);
+// What the platform knows an open file by: a descriptor, or a handle.
+using block_file = std::intptr_t;
+constexpr block_file no_block_file = -1;
 
-bool block_file_length(int file, std::int64_t& length);
+// The opened file, or no_block_file. path is UTF-8. A file marked read-only
+// (no write permission bit at all on POSIX, the read-only attribute on
+// Windows) is read-only for everyone, the superuser and administrators
+// included, and is refused for read_write, as are directories. A file that
+// another program holds open against writers is refused for read_write too.
+block_file open_block_file(const std::string& path, block_file_mode mode);
+
+// The file's length in bytes; false when it has none. A pipe or a device
+// may give 0 or false, too short either way.
+bool block_file_length(block_file file, std::int64_t& length);
 
 // Reads up to into.size() bytes from offset; gives the count read, 0 on an error.
-std::size_t read_block_file(int file, std::int64_t offset, std::span<std::uint8_t> into);
+std::size_t read_block_file(block_file file, std::int64_t offset, std::span<std::uint8_t> into);
 
 // Writes all of bytes at offset; false when any of them could not be written.
-bool write_block_file(int file, std::int64_t offset, std::span<const std::uint8_t> bytes);
+bool write_block_file(block_file file, std::int64_t offset, std::span<const std::uint8_t> bytes);
 
 // Waits until what was written is on the storage device; false when the
 // system reports that it may not be.
-bool flush_block_file(int file);
+bool flush_block_file(block_file file);
 
 // False when the system reports that data written may have been lost.
-bool close_block_file(int file);
+bool close_block_file(block_file file);

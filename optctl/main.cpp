@@ -4,6 +4,7 @@
 #include "keyboard.h"
 #include "option_block.h"
 #include "options_menu.h"
+#include "program_entry.h"
 
 namespace {
 
@@ -13,10 +14,10 @@ constexpr int exit_not_saved = 0;
 
 }  // namespace
 
-int main(int argc, char** argv)
+int program_main(int argc, char** argv)
 {
     std::fputs("Tarvo Options Control Utility v3.10\n", stdout);
-    std::fputs("Rewritten for POSIX systems\n", stdout);
+    std::printf("Rewritten for %s systems\n", platform_name);
     target_name = argc > 1 ? argv[1] : "tq.exe";
     if (!read_option_block() || !open_keyboard())
         return exit_not_saved;

@@ -37,7 +37,7 @@ struct located_block {
 
 // Reads the file's last 50000 bytes into the window and searches them. A file
 // shorter than the window holds no block, whatever it contains.
-located_block locate_block(int file, std::span<std::uint8_t> window)
+located_block locate_block(block_file file, std::span<std::uint8_t> window)
 {
     std::int64_t length = 0;
     if (!block_file_length(file, length) || length < static_cast<std::int64_t>(search_window_size))
@@ -56,10 +56,10 @@ std::unique_ptr<std::uint8_t[]> reserve_search_window()
     return std::unique_ptr<std::uint8_t[]>(new (std::nothrow) std::uint8_t[search_window_size]);
 }
 
-int open_target(block_file_mode mode)
+block_file open_target(block_file_mode mode)
 {
-    const int file = open_block_file(target_name, mode);
-    if (file < 0) {
+    const block_file file = open_block_file(target_name, mode);
+    if (file == no_block_file) {
         std::fputs("Unable to open ", stdout);
         std::fwrite(target_name.data(), 1, target_name.size(), stdout);
         std::fputs(".", stdout);
@@ -75,8 +75,8 @@ int read_option_block()
     if (!search_window)
         return 0;
     const std::span<std::uint8_t> window(search_window.get(), search_window_size);
-    const int file = open_target(block_file_mode::read_only);
-    if (file < 0)
+    const block_file file = open_target(block_file_mode::read_only);
+    if (file == no_block_file)
         return 0;
     const located_block block = locate_block(file, window);
     close_block_file(file);  // opened for reading only: a failing close loses nothing
@@ -93,8 +93,8 @@ int write_option_block()
     if (!search_window)
         return 0;
     const std::span<std::uint8_t> window(search_window.get(), search_window_size);
-    const int file = open_target(block_file_mode::read_write);
-    if (file < 0)
+    const block_file file = open_target(block_file_mode::read_write);
+    if (file == no_block_file)
         return 0;
     // The block is searched again: the file may have changed since it was read.
     const located_block block = locate_block(file, window);

@@ -1,4 +1,4 @@
-// POSIX file calls for the option block: 64-bit offsets, positioned reads and writes, every result checked.
+// The option block's file on POSIX: 64-bit offsets, positioned reads and writes, every result checked.
 #include "block_file.h"
 
 #include <cerrno>
@@ -8,24 +8,27 @@
 
 static_assert(sizeof(off_t) >= 8, "executables over 4 GiB need 64-bit file offsets");
 
-int open_block_file(const std::string& path, block_file_mode mode)
+block_file open_block_file(const std::string& path, block_file_mode mode)
 {
     // Not blocking, so that naming a FIFO or a device cannot hang the run;
     // such files have no length and are then refused like any short file.
     const int flags = (mode == block_file_mode::read_write ? O_RDWR : O_RDONLY) | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
     const int file = open(path.c_str(), flags);
-    if (file < 0 || mode == block_file_mode::read_only)
+    if (file < 0)
+        return no_block_file;
+    if (mode == block_file_mode::read_only)
         return file;
     struct stat status{};
     if (fstat(file, &status) != 0 || (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
         close(file);
-        return -1;
+        return no_block_file;
     }
     return file;
 }
 
-bool block_file_length(int file, std::int64_t& length)
+bool block_file_length(block_file handle, std::int64_t& length)
 {
+    const int file = static_cast<int>(handle);
     struct stat status{};
     if (fstat(file, &status) != 0)
         return false;
@@ -33,8 +36,9 @@ bool block_file_length(int file, std::int64_t& length)
     return true;
 }
 
-std::size_t read_block_file(int file, std::int64_t offset, std::span<std::uint8_t> into)
+std::size_t read_block_file(block_file handle, std::int64_t offset, std::span<std::uint8_t> into)
 {
+    const int file = static_cast<int>(handle);
     std::size_t count = 0;
     while (count < into.size()) {
         const ssize_t got = pread(file, into.data() + count, into.size() - count, static_cast<off_t>(offset) + static_cast<off_t>(count));
@@ -49,8 +53,9 @@ std::size_t read_block_file(int file, std::int64_t offset, std::span<std::uint8_
     return count;
 }
 
-bool write_block_file(int file, std::int64_t offset, std::span<const std::uint8_t> bytes)
+bool write_block_file(block_file handle, std::int64_t offset, std::span<const std::uint8_t> bytes)
 {
+    const int file = static_cast<int>(handle);
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t put = pwrite(file, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
@@ -63,16 +68,16 @@ bool write_block_file(int file, std::int64_t offset, std::span<const std::uint8_
     return true;
 }
 
-bool flush_block_file(int file)
+bool flush_block_file(block_file handle)
 {
     int result = 0;
     do
-        result = fsync(file);
+        result = fsync(static_cast<int>(handle));
     while (result != 0 && errno == EINTR);
     return result == 0;
 }
 
-bool close_block_file(int file)
+bool close_block_file(block_file handle)
 {
-    return close(file) == 0;
+    return close(static_cast<int>(handle)) == 0;
 }

@@ -1,4 +1,4 @@
-// Raw keys and edited lines from the controlling terminal, left to the foreground job and restored on every way out, with standard input as the fallback.
+// The POSIX keyboard: raw keys and edited lines from the controlling terminal, left to the foreground job and restored on every way out, with standard input as the fallback.
 #include "keyboard.h"
 
 #include <cerrno>
@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "line_editing.h"
+#include "standard_input_keys.h"
 
 namespace {
 
@@ -28,10 +29,9 @@ termios raw_settings{};
 // Set while the terminal should be raw; the signal handlers read it.
 volatile std::sig_atomic_t raw_wanted = 0;
 
-// Once the terminal hangs up, or standard input ends or fails, nothing more
-// is read from it: a broken stream gives no keys and no lines.
+// Once the terminal hangs up nothing more is read from it: a broken stream
+// gives no keys and no lines.
 bool terminal_ended = false;
-bool standard_input_ended = false;
 
 // Bytes read from the terminal that are not yet a whole key.
 std::uint8_t pending[longest_key_bytes];
@@ -277,28 +277,6 @@ bool read_terminal_line(std::string& line)
     }
 }
 
-// A byte of standard input, or EOF from its end or its first read error on.
-int next_input_byte()
-{
-    if (standard_input_ended)
-        return EOF;
-    const int byte = std::getc(stdin);
-    if (byte == EOF)
-        standard_input_ended = true;
-    return byte;
-}
-
-bool read_input_line(std::string& line)
-{
-    int byte = 0;
-    while ((byte = next_input_byte()) != EOF && byte != '\n')
-        line.push_back(static_cast<char>(byte));
-    // A line cut short by a read error is no entry.
-    if (byte == EOF && std::ferror(stdin))
-        return false;
-    return byte == '\n' || !line.empty();
-}
-
 }  // namespace
 
 bool open_keyboard()
@@ -334,8 +312,7 @@ key_code read_key()
         key_code key = 0;
         return next_terminal_key(key) ? key : key_escape;
     }
-    const int byte = next_input_byte();
-    return byte == EOF ? key_escape : static_cast<key_code>(byte);
+    return read_input_key();
 }
 
 bool read_line(std::string& line)

@@ -1,0 +1,47 @@
+// Opening the user's files on POSIX so that reading them leaves every time stamp as it was.
+#include "untouched_open.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::FILE* open_stream(const char* file_name, int flags, const char* stream_mode)
+{
+    int fd = -1;
+#ifdef O_NOATIME
+    fd = open(file_name, flags | O_NOCTTY | O_NOATIME);
+#endif
+    // Anyone but the owner is refused O_NOATIME, and opens the ordinary way.
+    if (fd < 0)
+        fd = open(file_name, flags | O_NOCTTY);
+    if (fd < 0)
+        return nullptr;
+    std::FILE* file = fdopen(fd, stream_mode);
+    if (file == nullptr)
+        close(fd);
+    return file;
+}
+
+}  // namespace
+
+std::FILE* open_table_untouched(const char* file_name)
+{
+    return open_stream(file_name, O_RDONLY, "rb");
+}
+
+std::FILE* open_single_key_untouched(const char* file_name)
+{
+    // Not blocking, so that opening a FIFO does not wait for a writer.
+    std::FILE* file = open_stream(file_name, O_RDWR | O_NONBLOCK, "r+");
+    if (file == nullptr)
+        return nullptr;
+    struct stat status {};
+    if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode) ||
+        (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+        std::fclose(file);
+        return nullptr;
+    }
+    return file;
+}

@@ -1,0 +1,72 @@
+// Opening the user's files on Windows, by their UTF-8 names, so that reading them leaves every time stamp as it was.
+#include "untouched_open.h"
+
+#include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
+
+#include "windows_text.h"
+
+namespace {
+
+// Others may go on reading and writing the file meanwhile, as they may on
+// POSIX; only a program that holds it exclusively keeps it from us.
+constexpr DWORD shared_with_others = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// A C stream over the handle, in binary: a text-mode stream would end a
+// table at its first byte 26 and shrink its CR LF pairs.
+std::FILE* stream_of(HANDLE file, int open_flags, const char* stream_mode)
+{
+    const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(file), open_flags | _O_BINARY);
+    if (descriptor < 0) {
+        CloseHandle(file);
+        return nullptr;
+    }
+    std::FILE* stream = _fdopen(descriptor, stream_mode);
+    if (stream == nullptr)
+        _close(descriptor);
+    return stream;
+}
+
+HANDLE open_handle(const char* file_name, DWORD access)
+{
+    const std::wstring name = utf16_of(file_name);
+    // Keeping the access time takes the right to set times; one who may only
+    // read the file opens it the ordinary way.
+    HANDLE file = CreateFileW(name.c_str(), access | FILE_WRITE_ATTRIBUTES, shared_with_others, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        // Times of -1 tell the system not to move them for what this handle does.
+        FILETIME keep{0xFFFFFFFF, 0xFFFFFFFF};
+        SetFileTime(file, nullptr, &keep, &keep);
+        return file;
+    }
+    return CreateFileW(name.c_str(), access, shared_with_others, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+}  // namespace
+
+std::FILE* open_table_untouched(const char* file_name)
+{
+    const HANDLE file = open_handle(file_name, GENERIC_READ);
+    if (file == INVALID_HANDLE_VALUE)
+        return nullptr;
+    return stream_of(file, _O_RDONLY, "rb");
+}
+
+std::FILE* open_single_key_untouched(const char* file_name)
+{
+    const HANDLE file = open_handle(file_name, GENERIC_READ | GENERIC_WRITE);
+    if (file == INVALID_HANDLE_VALUE)
+        return nullptr;
+    // An administrator, or Wine run as root, may open a read-only file for
+    // writing; the attribute says what the user meant.
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (GetFileType(file) != FILE_TYPE_DISK || !GetFileInformationByHandle(file, &information) ||
+        (information.dwFileAttributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
+        CloseHandle(file);
+        return nullptr;
+    }
+    return stream_of(file, _O_RDWR, "r+b");
+}

@@ -1,0 +1,113 @@
+// The option block's file on Windows: UTF-16 names, 64-bit offsets, positioned reads and writes, every result checked.
+#include "block_file.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+#include "windows_text.h"
+
+namespace {
+
+HANDLE handle_of(block_file file)
+{
+    return reinterpret_cast<HANDLE>(file);
+}
+
+OVERLAPPED at_offset(std::int64_t offset)
+{
+    OVERLAPPED position{};
+    position.Offset = static_cast<DWORD>(static_cast<std::uint64_t>(offset) & 0xFFFFFFFFu);
+    position.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(offset) >> 32);
+    return position;
+}
+
+// One call moves at most this much, well inside what a DWORD counts.
+constexpr std::size_t largest_transfer = 1 << 20;
+
+}  // namespace
+
+static_assert(sizeof(block_file) >= sizeof(HANDLE), "a handle must fit in a block_file");
+
+block_file open_block_file(const std::string& path, block_file_mode mode)
+{
+    const bool writing = mode == block_file_mode::read_write;
+    // Readers are let in while the block is written, as on POSIX; another
+    // writer is not. A program that holds the file against writers (the
+    // running editor) makes the open for writing fail, and so one that holds
+    // it against readers makes every open fail.
+    const DWORD access = writing ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ;
+    const DWORD sharing = writing ? FILE_SHARE_READ : FILE_SHARE_READ | FILE_SHARE_WRITE;
+    // Backup semantics let a directory open for reading, to be found too
+    // short like any file without the block, as on POSIX.
+    const DWORD flags = writing ? FILE_ATTRIBUTE_NORMAL : FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS;
+    const HANDLE file = CreateFileW(utf16_of(path).c_str(), access, sharing, nullptr, OPEN_EXISTING, flags, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return no_block_file;
+    if (!writing)
+        return reinterpret_cast<block_file>(file);
+    // An administrator, or Wine run as root, may open a read-only file for
+    // writing; the attribute says what the user meant.
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!GetFileInformationByHandle(file, &information) ||
+        (information.dwFileAttributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
+        CloseHandle(file);
+        return no_block_file;
+    }
+    return reinterpret_cast<block_file>(file);
+}
+
+bool block_file_length(block_file file, std::int64_t& length)
+{
+    if (GetFileType(handle_of(file)) != FILE_TYPE_DISK)
+        return false;
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!GetFileInformationByHandle(handle_of(file), &information) ||
+        (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return false;
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(handle_of(file), &size))
+        return false;
+    length = size.QuadPart;
+    return true;
+}
+
+std::size_t read_block_file(block_file file, std::int64_t offset, std::span<std::uint8_t> into)
+{
+    std::size_t count = 0;
+    while (count < into.size()) {
+        OVERLAPPED position = at_offset(offset + static_cast<std::int64_t>(count));
+        const DWORD wanted = static_cast<DWORD>(std::min(into.size() - count, largest_transfer));
+        DWORD got = 0;
+        if (!ReadFile(handle_of(file), into.data() + count, wanted, &got, &position))
+            return GetLastError() == ERROR_HANDLE_EOF ? count : 0;
+        if (got == 0)
+            break;
+        count += got;
+    }
+    return count;
+}
+
+bool write_block_file(block_file file, std::int64_t offset, std::span<const std::uint8_t> bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        OVERLAPPED position = at_offset(offset + static_cast<std::int64_t>(done));
+        const DWORD wanted = static_cast<DWORD>(std::min(bytes.size() - done, largest_transfer));
+        DWORD put = 0;
+        if (!WriteFile(handle_of(file), bytes.data() + done, wanted, &put, &position) || put == 0)
+            return false;
+        done += put;
+    }
+    return true;
+}
+
+bool flush_block_file(block_file file)
+{
+    return FlushFileBuffers(handle_of(file)) != 0;
+}
+
+bool close_block_file(block_file file)
+{
+    return CloseHandle(handle_of(file)) != 0;
+}
