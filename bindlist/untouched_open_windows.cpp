@@ -31,7 +31,7 @@ std::FILE* stream_of(HANDLE file, int open_flags, const char* stream_mode)
 
 HANDLE open_handle(const char* file_name, DWORD access)
 {
-    const std::wstring name = utf16_of(file_name);
+    const std::wstring name = utf16_file_name(file_name);
     // Keeping the access time takes the right to set times; one who may only
     // read the file opens it the ordinary way.
     HANDLE file = CreateFileW(name.c_str(), access | FILE_WRITE_ATTRIBUTES, shared_with_others, nullptr, OPEN_EXISTING,

@@ -33,3 +33,25 @@ inline std::string utf8_of(std::wstring_view utf16)
                         nullptr);
     return converted;
 }
+
+// A file name for the Win32 file calls. Names as long as MAX_PATH or longer
+// are made absolute and given the \\?\ prefix, which lifts that limit; the
+// prefix also turns off the rewriting of "/" and ".." that such a name then
+// no longer needs.
+inline std::wstring utf16_file_name(std::string_view utf8)
+{
+    std::wstring name = utf16_of(utf8);
+    if (name.size() < MAX_PATH || name.starts_with(L"\\\\?\\"))
+        return name;
+    const DWORD size = GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
+    if (size == 0)
+        return name;
+    std::wstring full(size, L'\0');
+    const DWORD length = GetFullPathNameW(name.c_str(), size, full.data(), nullptr);
+    if (length == 0 || length >= size)
+        return name;
+    full.resize(length);
+    if (full.starts_with(L"\\\\"))
+        return L"\\\\?\\UNC\\" + full.substr(2);
+    return L"\\\\?\\" + full;
+}

@@ -41,7 +41,7 @@ block_file open_block_file(const std::string& path, block_file_mode mode)
     // Backup semantics let a directory open for reading, to be found too
     // short like any file without the block, as on POSIX.
     const DWORD flags = writing ? FILE_ATTRIBUTE_NORMAL : FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS;
-    const HANDLE file = CreateFileW(utf16_of(path).c_str(), access, sharing, nullptr, OPEN_EXISTING, flags, nullptr);
+    const HANDLE file = CreateFileW(utf16_file_name(path).c_str(), access, sharing, nullptr, OPEN_EXISTING, flags, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return no_block_file;
     if (!writing)

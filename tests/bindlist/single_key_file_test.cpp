@@ -6,19 +6,26 @@
 #include <string>
 #include <vector>
 
+#include "temp_dir.h"
+
 namespace {
 
 using namespace std::string_literals;
 
+// A file holding text, opened for reading in binary as the report opens one.
+std::FILE* file_holding(const temp_dir& dir, const std::string& text)
+{
+    return std::fopen(dir.write("numbers.key", text).c_str(), "rb");
+}
+
 // Every number the reader gives for text, up to the first one it cannot read.
 std::vector<std::uint16_t> numbers_in(const std::string& text)
 {
-    std::string copy = text;  // fmemopen wants a writable buffer, and a size of at least one
-    copy.push_back('\0');
-    std::FILE* file = fmemopen(copy.data(), text.size() == 0 ? 1 : text.size(), "r");
+    temp_dir dir;
+    std::FILE* file = file_holding(dir, text);
     std::vector<std::uint16_t> words;
     if (file == nullptr) {
-        ADD_FAILURE() << "fmemopen failed";
+        ADD_FAILURE() << "the file cannot be opened";
         return words;
     }
     single_key_reader reader{file};
@@ -113,8 +120,8 @@ TEST(SingleKeyReport, ReadsTheBindingFromAnOpenFile)
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.what);
-        std::string copy = r.text;
-        std::FILE* file = fmemopen(copy.data(), copy.size(), "r");
+        temp_dir dir;
+        std::FILE* file = file_holding(dir, r.text);
         ASSERT_NE(file, nullptr);
         testing::internal::CaptureStdout();
         EXPECT_EQ(report_single_key(file), r.status);

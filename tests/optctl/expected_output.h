@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-inline const std::string banner = "Tarvo Options Control Utility v3.10\nRewritten for POSIX systems\n";
+inline const std::string banner = "Tarvo Options Control Utility v3.10\nRewritten for " PLATFORM_NAME " systems\n";
 
 // One showing of the menu with the words as stored (shown signed).
 inline std::string menu(const std::array<std::int16_t, 5>& shown)

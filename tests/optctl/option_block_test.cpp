@@ -1,7 +1,7 @@
 // read_option_block and write_option_block on files: the 50000-byte tail, two markers, hostile targets, and what a save may change.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
+#include <filesystem>
 
 #include "executable_bytes.h"
 #include "option_block.h"
@@ -117,7 +117,8 @@ TEST_F(OptionBlockFile, AFileWithoutWritePermissionIsNeverWritten)
 {
     const std::string bytes = executable_bytes(60000, 20000);
     ASSERT_EQ(read_from(bytes), 1);
-    ASSERT_EQ(chmod(target_name.c_str(), 0444), 0);
+    std::filesystem::permissions(target_name, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                                  std::filesystem::perms::others_read);
     option_copy[bucket_size] = 4096;
     testing::internal::CaptureStdout();
     EXPECT_EQ(write_option_block(), 0);
@@ -160,7 +161,7 @@ TEST_F(OptionBlockFile, HostileTargetsAreRefusedQuietly)
     const std::string letters = dir.write("letters.exe", std::string(60000, 'C'));
     const std::vector<hostile_case> cases = {
         {"a directory", dir.path().string(), "Unable to open " + dir.path().string() + "."},
-        {"/dev/null", "/dev/null", ""},
+        {NULL_DEVICE, NULL_DEVICE, ""},
         {"all 0x43 bytes", letters, ""},
     };
     for (const hostile_case& c : cases) {

@@ -8,18 +8,24 @@ struct program_run {
     std::vector<std::string> args;  // after the program name
     std::string input;              // fed to standard input, which is then closed
     std::string working_directory;  // empty: the test's own
-    long max_file_size = -1;        // RLIMIT_FSIZE in bytes for the child; -1 leaves it alone
+    long max_file_size = -1;        // RLIMIT_FSIZE in bytes for the child (POSIX only); -1 leaves it alone
     std::string output_path;        // standard output goes to this file instead of back to the test
     bool output_closed = false;     // the program starts with standard output closed
 };
 
 struct program_result {
+    // What the program wrote to standard output and standard error, with the
+    // platform's line ends turned into "\n". On Windows a console program
+    // ends its lines with CR LF; there a line feed without its carriage
+    // return fails the test that ran the program.
     std::string out;
     std::string err;
+    std::string printed;  // standard output byte for byte, as the program wrote it
     int exit_status = -1;  // the status passed to exit(), or -1 when a signal ended it
     int signal = 0;        // the signal that ended it, or 0
 };
 
-// The child runs with no controlling terminal (setsid), so it reads its keys
-// from standard input exactly as in a script or under CI.
+// The child runs with no controlling terminal (setsid) or console, so it
+// reads its keys from standard input exactly as in a script or under CI.
+// path and the arguments are UTF-8.
 program_result run_program(const std::string& path, const program_run& run = {});

@@ -1,4 +1,4 @@
-// Runs a built program as a user would, in a session of its own, and hands back what it printed.
+// Runs a built program on POSIX as a user would, in a session of its own, and hands back what it printed.
 #include "run_program.h"
 
 #include <cerrno>
@@ -103,6 +103,7 @@ program_result run_program(const std::string& path, const program_run& run)
     if (to_child >= 0)
         close(to_child);
     signal(SIGPIPE, old_pipe);
+    result.printed = result.out;
 
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {

@@ -1,0 +1,117 @@
+// The built bindlist on what only POSIX systems have: a full device, FIFOs, permission bits, access and change times.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "bindlist_run.h"
+
+namespace {
+
+// A report that runs into a full disk fails with the cause, whatever its size.
+TEST_F(Bindlist, AReportOnAFullDiskFailsWithTheCause)
+{
+    key_set_image full;
+    for (std::uint16_t row = 0; row < max_rows; ++row)
+        full.bindings.push_back({static_cast<std::uint16_t>(0x1E61 + row), 0, 0, 0, 10004});
+    dir.write("full.set", key_set_bytes(full));
+    dir.write("one.set", key_set_bytes(one_binding_table()));
+    dir.write("one.key", single_key_text({0x3B00, 0, 0, 1, 0, 10004, 'a', 0}));
+    struct output_case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string output_path;
+        bool output_closed;
+        std::string expected_err;
+    };
+    const std::string full_disk = "bindlist: standard output: No space left on device\n";
+    const std::vector<output_case> cases = {
+        {"a short table on a full disk", {"one.set"}, "/dev/full", false, full_disk},
+        {"a table of 500 rows on a full disk", {"full.set"}, "/dev/full", false, full_disk},
+        {"a single-key report on a full disk", {"-s", "one.key"}, "/dev/full", false, full_disk},
+        {"the usage text on a full disk", {}, "/dev/full", false, full_disk},
+    };
+    for (const output_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        program_run how;
+        how.args = c.args;
+        how.working_directory = dir.path().string();
+        how.output_path = c.output_path;
+        how.output_closed = c.output_closed;
+        const program_result result = run_program(BINDLIST_PATH, how);
+        EXPECT_EQ(result.exit_status, file_unusable);
+        EXPECT_EQ(result.err, c.expected_err);
+    }
+
+}
+
+TEST_F(Bindlist, ReadOnlySingleKeyFilesGetNoReport)
+{
+    const std::string text = single_key_text({15104, 0, 0, 0, 10004});
+    const std::string path = dir.write("locked.key", text);
+    for (const mode_t mode : {0444, 0400, 0000}) {
+        SCOPED_TRACE(mode);
+        ASSERT_EQ(chmod(path.c_str(), mode), 0);
+        expect_run({"-s", "locked.key"}, "Single Key Save of [locked.key]\n", file_unusable);
+    }
+    // Any write permission bit is enough, for whoever may open it so.
+    ASSERT_EQ(chmod(path.c_str(), geteuid() == 0 ? 0020 : 0600), 0);
+    expect_run({"-s", "locked.key"}, "Single Key Save of [locked.key]\n\n" + field("f1") + "Function: 'help'\n",
+               report_ran);
+}
+
+TEST_F(Bindlist, ANamedPipeAsSingleKeyFileGetsNoReportAndNoWait)
+{
+    ASSERT_EQ(mkfifo(dir.file("pipe.key").c_str(), 0644), 0);
+    expect_run({"-s", "pipe.key"}, "Single Key Save of [pipe.key]\n", file_unusable);
+}
+
+TEST_F(Bindlist, ReportsLeaveTheirFilesAsTheyWere)
+{
+    const std::string key_text = single_key_text({15104, 0, 0, 1, 0, 97, 0});
+    const std::string table_bytes = key_set_bytes(one_binding_table());
+    const std::string key_path = dir.write("kept.key", key_text);
+    const std::string table_path = dir.write("kept.set", table_bytes);
+    ASSERT_EQ(chmod(table_path.c_str(), 0444), 0);
+    // Times far in the past, so that a read that moved the access time would show.
+    const timespec old_times[2] = {{1000000000, 0}, {1000000000, 0}};
+    for (const std::string& path : {key_path, table_path}) {
+        ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), old_times, 0), 0);
+        struct stat before {};
+        ASSERT_EQ(stat(path.c_str(), &before), 0);
+
+        const program_result result = run(path == key_path ? std::vector<std::string>{"-s", path}
+                                                           : std::vector<std::string>{path});
+        EXPECT_EQ(result.exit_status, report_ran);
+
+        struct stat after {};
+        ASSERT_EQ(stat(path.c_str(), &after), 0);
+        EXPECT_EQ(read_file(path), path == key_path ? key_text : table_bytes);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+        EXPECT_EQ(after.st_atim.tv_sec, before.st_atim.tv_sec);
+        EXPECT_EQ(after.st_ctim.tv_sec, before.st_ctim.tv_sec);
+        EXPECT_EQ(after.st_ctim.tv_nsec, before.st_ctim.tv_nsec);
+    }
+}
+
+// The README shows the listing of the sample table; it must be what the
+// program prints for it, banner and all.
+TEST(BindlistSample, ReadmeShowsTheListingAsPrinted)
+{
+    program_run how;
+    how.args = {"examples/sample.set"};
+    how.working_directory = PROJECT_SOURCE_PATH;
+    const program_result result = run_program(BINDLIST_PATH, how);
+    ASSERT_EQ(result.exit_status, report_ran);
+    ASSERT_NE(result.out.find("Macro\n"), std::string::npos);
+    ASSERT_NE(result.out.find("SKRIB: '"), std::string::npos);
+    const std::string readme = read_file(std::string(PROJECT_SOURCE_PATH) + "/README.md");
+    EXPECT_NE(readme.find("```\n" + result.out + "```\n"), std::string::npos)
+        << "README.md should show, in a block of its own:\n"
+        << result.out;
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+// The built bindlist as the end-to-end tests run it: its banner and usage text, report fields, and a fixture with a directory of its own.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "key_set_writer.h"
+#include "run_program.h"
+#include "temp_dir.h"
+
+inline const std::string banner = "Tarvo 3.10 Programmer's Text Editor\n"
+                                  "Bindlist Program\n"
+                                  PLATFORM_NAME " edition, from the Tarvo tools project\n"
+                                  "\n";
+
+inline const std::string usage = "Usage:\n"
+                                 "\tInfo on single_key_save macro file\n"
+                                 "\t\tBINDLIST -s [single_key_save macro filename] \n"
+                                 "\tInfo on keystroke in .SET table\n"
+                                 "\t\tBINDLIST [.SET table] \n\n";
+
+// The table's capacities, spelled out here so that a change to them shows.
+inline constexpr int max_rows = 500;
+inline constexpr std::uint16_t max_words = 5050;
+
+inline constexpr int report_ran = 0;
+inline constexpr int file_unusable = 1;
+inline constexpr int wrong_arguments = 2;
+
+// The name as a report line begins: filled out to 30 columns, then a blank.
+inline std::string field(const std::string& name)
+{
+    return name + std::string(name.size() < 30 ? 30 - name.size() : 0, ' ') + " ";
+}
+
+class Bindlist : public testing::Test {
+protected:
+    program_result run(const std::vector<std::string>& args)
+    {
+        program_run how;
+        how.args = args;
+        how.working_directory = dir.path().string();
+        return run_program(BINDLIST_PATH, how);
+    }
+
+    // Runs bindlist and checks everything after the banner and the exit status.
+    void expect_run(const std::vector<std::string>& args, const std::string& after_banner, int status)
+    {
+        const program_result result = run(args);
+        EXPECT_EQ(result.out, banner + after_banner);
+        EXPECT_EQ(result.exit_status, status);
+        EXPECT_EQ(result.signal, 0);
+        EXPECT_EQ(result.err, "");
+    }
+
+    struct single_key_case {
+        const char* what;
+        std::string text;
+        std::string after_heading;
+        int status;
+    };
+
+    // Runs bindlist -s on each case's text and checks what follows the heading.
+    void expect_single_key_reports(const std::vector<single_key_case>& cases)
+    {
+        for (const single_key_case& c : cases) {
+            SCOPED_TRACE(c.what);
+            dir.write("one.key", c.text);
+            expect_run({"-s", "one.key"}, "Single Key Save of [one.key]\n" + c.after_heading, c.status);
+        }
+    }
+
+    temp_dir dir;
+};
+
+inline key_set_image one_binding_table()
+{
+    key_set_image image;
+    image.bindings = {{0x3B00, 0, 0, 0, 10004}};
+    return image;
+}

@@ -1,0 +1,154 @@
+// Runs a built program on Windows as a user would, without a console, and hands back what it printed.
+#include "run_program.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "windows_text.h"
+
+namespace {
+
+// Quoted so that the program's start-up code splits the command line back
+// into exactly these arguments: backslashes count only before a quote.
+void append_argument(std::wstring& command_line, const std::wstring& argument)
+{
+    if (!command_line.empty())
+        command_line += L' ';
+    if (!argument.empty() && argument.find_first_of(L" \t\n\v\"") == std::wstring::npos) {
+        command_line += argument;
+        return;
+    }
+    command_line += L'"';
+    std::size_t backslashes = 0;
+    for (const wchar_t c : argument) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        command_line.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+        backslashes = 0;
+        command_line += c;
+    }
+    command_line.append(2 * backslashes, L'\\');
+    command_line += L'"';
+}
+
+// Paths the build gives are absolute POSIX paths under Wine: made absolute
+// here, they get the drive that the test started on, which the child's own
+// working directory might not have.
+std::wstring absolute_name(const std::string& path)
+{
+    return std::filesystem::absolute(std::filesystem::path(utf16_of(path))).wstring();
+}
+
+void pipe_or_abort(HANDLE& read_end, HANDLE& write_end, bool child_reads)
+{
+    SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    if (!CreatePipe(&read_end, &write_end, &inheritable, 0))
+        std::abort();
+    // Only the child's end is inherited, or the parent would never see the
+    // pipe's end of file.
+    SetHandleInformation(child_reads ? write_end : read_end, HANDLE_FLAG_INHERIT, 0);
+}
+
+void drain(HANDLE from, std::string& into)
+{
+    char chunk[4096];
+    DWORD got = 0;
+    while (ReadFile(from, chunk, sizeof chunk, &got, nullptr) && got > 0)
+        into.append(chunk, got);
+}
+
+// CR LF back to "\n", so that one expected text serves both platforms.
+std::string with_plain_line_ends(const std::string& text, const char* stream)
+{
+    std::string plain;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            continue;
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
+            ADD_FAILURE() << stream << " has a line feed without a carriage return at byte " << i;
+        plain += text[i];
+    }
+    return plain;
+}
+
+}  // namespace
+
+program_result run_program(const std::string& path, const program_run& run)
+{
+    HANDLE input_read, input_write, output_read, output_write, error_read, error_write;
+    pipe_or_abort(input_read, input_write, true);
+    pipe_or_abort(output_read, output_write, false);
+    pipe_or_abort(error_read, error_write, false);
+
+    HANDLE output_file = INVALID_HANDLE_VALUE;
+    if (!run.output_path.empty()) {
+        SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+        output_file = CreateFileW(utf16_of(run.output_path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  &inheritable, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (output_file == INVALID_HANDLE_VALUE)
+            std::abort();
+    }
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = input_read;
+    startup.hStdOutput = run.output_closed ? INVALID_HANDLE_VALUE : output_file != INVALID_HANDLE_VALUE ? output_file : output_write;
+    startup.hStdError = error_write;
+
+    const std::wstring program = absolute_name(path);
+    std::wstring command_line;
+    append_argument(command_line, program);
+    for (const std::string& argument : run.args)
+        append_argument(command_line, utf16_of(argument));
+    const std::wstring directory = run.working_directory.empty() ? std::wstring() : absolute_name(run.working_directory);
+
+    PROCESS_INFORMATION process{};
+    // Without a console, as a script under CI runs it: standard input is the
+    // keyboard then.
+    if (!CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE, DETACHED_PROCESS, nullptr,
+                        directory.empty() ? nullptr : directory.c_str(), &startup, &process))
+        std::abort();
+    CloseHandle(process.hThread);
+    CloseHandle(input_read);
+    CloseHandle(output_write);
+    CloseHandle(error_write);
+    if (output_file != INVALID_HANDLE_VALUE)
+        CloseHandle(output_file);
+
+    // Feed standard input and drain both outputs together, so that neither
+    // side can stall the other on a full pipe.
+    std::thread feeder([&] {
+        DWORD put = 0;
+        for (std::size_t done = 0; done < run.input.size(); done += put) {
+            const DWORD size = static_cast<DWORD>(std::min<std::size_t>(run.input.size() - done, 1 << 16));
+            if (!WriteFile(input_write, run.input.data() + done, size, &put, nullptr) || put == 0)
+                break;
+        }
+        CloseHandle(input_write);
+    });
+    program_result result;
+    std::string output, error;
+    std::thread error_reader([&] { drain(error_read, error); });
+    drain(output_read, output);
+    error_reader.join();
+    feeder.join();
+    CloseHandle(output_read);
+    CloseHandle(error_read);
+
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD status = 0;
+    GetExitCodeProcess(process.hProcess, &status);
+    CloseHandle(process.hProcess);
+    result.exit_status = static_cast<int>(status);
+    result.printed = output;
+    result.out = with_plain_line_ends(output, "standard output");
+    result.err = with_plain_line_ends(error, "standard error");
+    return result;
+}
