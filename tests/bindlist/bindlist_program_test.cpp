@@ -188,6 +188,35 @@ TEST_F(Bindlist, TableFailuresEndAfterTheHeading)
     }
 }
 
+// A table is binary: byte 26 and CR LF pairs anywhere in it, the header
+// included, are bytes like any other, and nothing after them moves.
+TEST_F(Bindlist, TablesHoldingByte26AndLineEndsAreReadWhole)
+{
+    key_set_image image;
+    for (std::size_t i = 0; i < image.header_block.size(); ++i)
+        image.header_block[i] = i % 3 == 0 ? 0x1A : i % 3 == 1 ? '\r' : '\n';
+    const std::uint16_t name = add_pool_text(image, "a\x1a\r\nb\r\n");
+    image.bindings = {{0x0D1A, 0, 0, 0, 10004}, {0x3B00, 0, 0, 2, name}, {0x3C00, 0, 0, 0, 0x0A0D}};
+    dir.write("binary.set", key_set_bytes(image));
+    expect_run({"binary.set"},
+               "Table Info of [binary.set]\n" + field("\x1a") + "Function: 'help'\n" + field("f1") +
+                   "SKRIB: 'a\x1a\r\nb\r\n'\n" + field("f2") + "Key: '\r'\n",
+               report_ran);
+}
+
+// Names are used and shown as typed, whatever script they are written in.
+TEST_F(Bindlist, NamesBeyondAsciiAreOpenedAndShownAsTyped)
+{
+    const std::string table = "t\u00e1bla-\u043a\u043b\u044e\u0447-\u8868.set";
+    const std::string single = "\u00e9t\u00e9 \U0001F511.key";
+    dir.write(table, key_set_bytes(one_binding_table()));
+    dir.write(single, single_key_text({15104, 0, 0, 0, 10011}));
+    expect_run({table}, "Table Info of [" + table + "]\n" + field("f1") + "Function: 'help'\n", report_ran);
+    expect_run({"-s", single}, "Single Key Save of [" + single + "]\n\n" + field("f1") + "Function: 'quit'\n",
+               report_ran);
+    expect_run({"t\u00e0bla.set"}, "Table Info of [t\u00e0bla.set]\n", file_unusable);
+}
+
 TEST_F(Bindlist, TablesWithNothingToListOrCutShort)
 {
     key_set_image empty;

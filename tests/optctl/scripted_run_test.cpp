@@ -26,6 +26,8 @@ TEST(ScriptedRun, KeysAndValuesFromStandardInput)
         {"a long line is one entry and nothing of it spills", "c" + long_line + "\n\r",
          first + prompt('C') + menu(shown_with(2, 800)), 1, with_word(2, 800)},
         {"unlisted keys are passed over", std::string("xz9f\t\0\x01\x7f\xe9\r", 10), first, 1, sample_words},
+        {"byte 26 is a key like any other, not the end of the input", "\x1a" "a4\x1a\n\r",
+         first + prompt('A') + menu(shown_with(0, 4096)), 1, with_word(0, 4096)},
         {"a refused value shows the menu again", "a17\na1\n\r", first + prompt('A') + first + prompt('A') + first, 1,
          sample_words},
         {"end of input at the prompt is refused", "a", first + prompt('A') + first, 255, sample_words},
@@ -140,6 +142,21 @@ TEST(ScriptedRun, ABlockAtTheVeryLastPlaceIsShownAndSaved)
         place_block(expected, last_place, with_word(4, 4000));
         EXPECT_EQ(read_file(target), expected);
     }
+}
+
+TEST(ScriptedRun, ATargetNamedBeyondAsciiIsUsedAsTyped)
+{
+    temp_dir dir;
+    const std::string name = "r\u00e9dacteur-\u0440\u0435\u0434-\u7de8\u96c6.exe";
+    const std::string bytes = executable_bytes(60000, 50000);
+    const std::string target = dir.write(name, bytes);
+    const program_result result = run_optctl({name}, "d100\n\r", dir.path().string());
+    EXPECT_EQ(result.out, banner + menu(shown_at_start) + prompt('D') + menu(shown_with(3, 100)));
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(words_at(read_file(target), 50000), with_word(3, 100));
+
+    const program_result missing = run_optctl({"\u00e0-" + name}, "\r", dir.path().string());
+    EXPECT_EQ(missing.out, banner + "Unable to open \u00e0-" + name + ".");
 }
 
 TEST(ScriptedRun, ALongTargetPathIsUsedWhole)

@@ -1,0 +1,137 @@
+// The built bindlist on what Windows does its own way: CR LF line ends, the read-only attribute, named pipes, files held open, time stamps.
+#include <string>
+#include <vector>
+
+#include "bindlist_run.h"
+#include "windows_files.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+std::string with_crlf(const std::string& text)
+{
+    std::string converted;
+    for (const char c : text) {
+        if (c == '\n')
+            converted += '\r';
+        converted += c;
+    }
+    return converted;
+}
+
+TEST_F(Bindlist, AReportOnAFullDiskFailsWithTheCause)
+{
+    GTEST_SKIP() << "Windows has no device that is always full, as /dev/full is";
+}
+
+// The console's text: every line end CR LF, a keystroke line feed too, while
+// byte 0, byte 26 and a lone carriage return pass as they are.
+TEST_F(Bindlist, ReportLinesEndInCarriageReturnAndLineFeed)
+{
+    key_set_image image;
+    const std::uint16_t steps = add_macro_steps(image, {'a', 0x000A, 'b', 0x000D, 'c', 0x001A, 'd', 0x3B00});
+    image.bindings = {{0x3B00, 0, 0, 1, steps}, {0x3C00, 0, 0, 0, 0x3B00}, {0x3D00, 0, 0, 0, 10004}};
+    dir.write("text.set", key_set_bytes(image));
+    dir.write("one.key", single_key_text({15104, 0, 0, 1, 0, 97, 10, 98, 0}, "\r\n"));
+
+    const program_result table = run({"text.set"});
+    EXPECT_EQ(table.exit_status, report_ran);
+    EXPECT_EQ(table.printed, with_crlf(banner + "Table Info of [text.set]\n" + field("f1") +
+                                       "Macro\n     Keystrokes: 'a\nb\rc\x1a" "d'\n            Key: 'f1'\n" + field("f2") + "Key: '\0'\n"s +
+                                       field("f3") + "Function: 'help'\n"));
+    const program_result single = run({"-s", "one.key"});
+    EXPECT_EQ(single.exit_status, report_ran);
+    EXPECT_EQ(single.printed, with_crlf(banner + "Single Key Save of [one.key]\n\n" + field("f1") +
+                                        "Macro\n\tKeystrokes: 'a\nb'\n"));
+    const program_result wrong = run({});
+    EXPECT_EQ(wrong.printed, with_crlf(banner + usage));
+}
+
+// Windows keeps "read-only" as an attribute. Wine run as root, like an
+// administrator, may open such a file for writing all the same; the report
+// must refuse it anyway.
+TEST_F(Bindlist, ReadOnlySingleKeyFilesGetNoReport)
+{
+    const std::string path = dir.write("locked.key", single_key_text({15104, 0, 0, 0, 10004}));
+    ASSERT_TRUE(set_read_only(path, true));
+    expect_run({"-s", "locked.key"}, "Single Key Save of [locked.key]\n", file_unusable);
+    ASSERT_TRUE(set_read_only(path, false));
+    expect_run({"-s", "locked.key"}, "Single Key Save of [locked.key]\n\n" + field("f1") + "Function: 'help'\n",
+               report_ran);
+}
+
+TEST_F(Bindlist, ANamedPipeAsSingleKeyFileGetsNoReportAndNoWait)
+{
+    const silent_named_pipe pipe("\\\\.\\pipe\\tarvo-bindlist-" + std::to_string(GetCurrentProcessId()));
+    ASSERT_TRUE(pipe.made());
+    expect_run({"-s", pipe.name()}, "Single Key Save of [" + pipe.name() + "]\n", file_unusable);
+}
+
+// A file that another program holds against every other reader (a sharing
+// violation) cannot be read; one shared for reading is reported as usual.
+TEST_F(Bindlist, FilesHeldByAnotherProgramAreReadOnlyWhereItShares)
+{
+    dir.write("held.set", key_set_bytes(one_binding_table()));
+    dir.write("held.key", single_key_text({15104, 0, 0, 0, 10004}));
+    const std::string listing = field("f1") + "Function: 'help'\n";
+    {
+        const file_held_open table(dir.file("held.set"), GENERIC_READ | GENERIC_WRITE, 0);
+        const file_held_open single(dir.file("held.key"), GENERIC_READ | GENERIC_WRITE, 0);
+        ASSERT_TRUE(table.held() && single.held());
+        expect_run({"held.set"}, "Table Info of [held.set]\n", file_unusable);
+        expect_run({"-s", "held.key"}, "Single Key Save of [held.key]\n", file_unusable);
+    }
+    const file_held_open table(dir.file("held.set"), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE);
+    ASSERT_TRUE(table.held());
+    expect_run({"held.set"}, "Table Info of [held.set]\n" + listing, report_ran);
+}
+
+TEST_F(Bindlist, ReportsLeaveTheirFilesAsTheyWere)
+{
+    const std::string key_text = single_key_text({15104, 0, 0, 1, 0, 97, 0});
+    const std::string table_bytes = key_set_bytes(one_binding_table());
+    const std::string key_path = dir.write("kept.key", key_text);
+    const std::string table_path = dir.write("kept.set", table_bytes);
+    for (const std::string& path : {key_path, table_path}) {
+        SCOPED_TRACE(path);
+        ASSERT_TRUE(set_old_times(path));
+        if (path == table_path)
+            ASSERT_TRUE(set_read_only(path, true));
+        const file_facts before = facts_of(path);
+        ASSERT_TRUE(before.known);
+
+        const program_result result = run(path == key_path ? std::vector<std::string>{"-s", path}
+                                                           : std::vector<std::string>{path});
+        EXPECT_EQ(result.exit_status, report_ran);
+
+        const file_facts after = facts_of(path);
+        EXPECT_EQ(read_file(path), path == key_path ? key_text : table_bytes);
+        EXPECT_EQ(after.attributes, before.attributes);
+        EXPECT_EQ(after.written, before.written);
+        // Wine moves the access time on every read, whatever the handle asked for.
+        if (!running_under_wine())
+            EXPECT_EQ(after.accessed, before.accessed);
+    }
+}
+
+// The README's Windows section shows how the listing of the sample begins,
+// as bindlist.exe prints it.
+TEST(BindlistSample, ReadmeShowsTheListingAsPrinted)
+{
+    program_run how;
+    how.args = {"examples/sample.set"};
+    how.working_directory = PROJECT_SOURCE_PATH;
+    const program_result result = run_program(BINDLIST_PATH, how);
+    ASSERT_EQ(result.exit_status, report_ran);
+    std::size_t shown = 0;
+    for (int line = 0; line < 8; ++line)
+        shown = result.out.find('\n', shown) + 1;
+    ASSERT_NE(shown, 0u);
+    const std::string readme = read_file(std::string(PROJECT_SOURCE_PATH) + "/README.md");
+    EXPECT_NE(readme.find("```\n" + result.out.substr(0, shown) + "...\n```\n"), std::string::npos)
+        << "README.md should show, in a block of its own:\n"
+        << result.out.substr(0, shown) << "...\n";
+}
+
+}  // namespace
