@@ -47,7 +47,10 @@ block_file open_block_file(const std::string& path, block_file_mode mode)
     if (!writing)
         return reinterpret_cast<block_file>(file);
     // An administrator, or Wine run as root, may open a read-only file for
-    // writing; the attribute says what the user meant.
+    // writing; the attribute says what the user meant. A device has none,
+    // and is refused later for having no length, as on POSIX.
+    if (GetFileType(file) != FILE_TYPE_DISK)
+        return reinterpret_cast<block_file>(file);
     BY_HANDLE_FILE_INFORMATION information{};
     if (!GetFileInformationByHandle(file, &information) ||
         (information.dwFileAttributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0) {

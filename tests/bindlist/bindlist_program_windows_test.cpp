@@ -96,8 +96,9 @@ TEST_F(Bindlist, ReportsLeaveTheirFilesAsTheyWere)
     for (const std::string& path : {key_path, table_path}) {
         SCOPED_TRACE(path);
         ASSERT_TRUE(set_old_times(path));
-        if (path == table_path)
+        if (path == table_path) {
             ASSERT_TRUE(set_read_only(path, true));
+        }
         const file_facts before = facts_of(path);
         ASSERT_TRUE(before.known);
 
@@ -110,8 +111,9 @@ TEST_F(Bindlist, ReportsLeaveTheirFilesAsTheyWere)
         EXPECT_EQ(after.attributes, before.attributes);
         EXPECT_EQ(after.written, before.written);
         // Wine moves the access time on every read, whatever the handle asked for.
-        if (!running_under_wine())
+        if (!running_under_wine()) {
             EXPECT_EQ(after.accessed, before.accessed);
+        }
     }
 }
 

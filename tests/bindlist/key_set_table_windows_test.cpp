@@ -30,8 +30,9 @@ TEST(KeySetFile, ReadOnlyFileLoadsAndIsLeftUntouched)
     EXPECT_EQ(after.attributes, before.attributes);
     EXPECT_EQ(after.written, before.written);
     // Wine moves the access time on every read, whatever the handle asked for.
-    if (!running_under_wine())
+    if (!running_under_wine()) {
         EXPECT_EQ(after.accessed, before.accessed);
+    }
 }
 
 }  // namespace

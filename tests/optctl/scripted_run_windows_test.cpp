@@ -1,6 +1,9 @@
 // optctl run as a script on what Windows does its own way: CR LF line ends, named pipes, files held by other programs, hard links and sparse files through the Win32 API.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+#include <winioctl.h>
+
 #include <chrono>
 
 #include "scripted_run.h"

@@ -34,8 +34,9 @@ temp_dir::~temp_dir()
 {
     std::error_code ignored;
     // Tests take write permission away from files; give it back so they can go.
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(path_, ignored))
-        std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+    for (std::filesystem::recursive_directory_iterator entry(path_, ignored), end; !ignored && entry != end;
+         entry.increment(ignored))
+        std::filesystem::permissions(entry->path(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
                                      ignored);
     std::filesystem::remove_all(path_, ignored);
 }
