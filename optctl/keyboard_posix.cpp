@@ -115,9 +115,9 @@ extern "C" void resume_by_signal(int)
     errno = saved_errno;
 }
 
-bool refuse_keyboard(int error)
+bool refuse_keyboard(const char* cause)
 {
-    std::fprintf(stderr, "optctl: /dev/tty: %s\n", std::strerror(error));
+    std::fprintf(stderr, "optctl: /dev/tty: %s\n", cause);
     return false;
 }
 
@@ -140,8 +140,7 @@ bool stop_signal_ignored_or_blocked(int signal_number)
 bool enter_raw_mode()
 {
     if (!in_foreground() && stop_signal_ignored_or_blocked(SIGTTOU)) {
-        std::fputs("optctl: /dev/tty: not the terminal's foreground job\n", stderr);
-        return false;
+        return refuse_keyboard("not the terminal's foreground job");
     }
     raw_settings = saved_settings;
     raw_settings.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR);
@@ -149,22 +148,21 @@ bool enter_raw_mode()
     raw_settings.c_cc[VMIN] = 1;
     raw_settings.c_cc[VTIME] = 0;
     raw_wanted = 1;
-    int error = 0;
-    while (tcsetattr(terminal_fd, TCSANOW, &raw_settings) != 0) {
-        if (errno != EINTR) {
-            error = errno;
-            break;
-        }
-    }
-    // tcsetattr succeeds when any one of the changes took.
+    const char* cause = nullptr;
+    int result = 0;
+    do
+        result = tcsetattr(terminal_fd, TCSANOW, &raw_settings);
+    while (result != 0 && errno == EINTR);
     termios now{};
-    if (error == 0 && (tcgetattr(terminal_fd, &now) != 0 || !is_raw(now)))
-        error = errno != 0 ? errno : ENOTTY;
-    if (error == 0)
+    if (result != 0 || tcgetattr(terminal_fd, &now) != 0)
+        cause = std::strerror(errno);
+    else if (!is_raw(now))
+        cause = "the terminal kept its line mode";  // tcsetattr succeeds when any one change took
+    if (cause == nullptr)
         return true;
     apply_settings(saved_settings);
     raw_wanted = 0;
-    return refuse_keyboard(error);
+    return refuse_keyboard(cause);
 }
 
 long long monotonic_ms()
@@ -290,11 +288,11 @@ bool open_keyboard()
     // is a terminal itself: read there, Enter would arrive as a line feed and
     // the menu could never save.
     if (fd < 0)
-        return isatty(STDIN_FILENO) ? refuse_keyboard(errno) : true;
+        return isatty(STDIN_FILENO) ? refuse_keyboard(std::strerror(errno)) : true;
     if (tcgetattr(fd, &saved_settings) != 0) {
-        const int error = errno;
+        const char* cause = std::strerror(errno);
         close(fd);
-        return isatty(STDIN_FILENO) ? refuse_keyboard(error) : true;
+        return isatty(STDIN_FILENO) ? refuse_keyboard(cause) : true;
     }
     terminal_fd = fd;
     console = console_kind::terminal;
