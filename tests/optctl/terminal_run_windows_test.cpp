@@ -5,8 +5,9 @@ namespace {
 
 TEST(TerminalRun, RunsOnAPseudoTerminal)
 {
-    GTEST_SKIP() << "the terminal runs need a pseudo-terminal and job control, which only POSIX has; the POSIX test "
-                    "build drives wine optctl.exe on one where the Windows build is given to it";
+    GTEST_SKIP() << "the terminal runs need a pseudo-terminal and job control, which only POSIX has; given "
+                    "TARVO_WINDOWS_OPTCTL, the POSIX build's wine_console_tests drive optctl.exe at Wine's console "
+                    "on one instead";
 }
 
 }  // namespace

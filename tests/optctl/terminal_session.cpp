@@ -175,6 +175,25 @@ bool terminal_session::wait_for_output(const std::string& text, int count)
     }
 }
 
+bool terminal_session::wait_for_drawn(const std::string& text, int count)
+{
+    const std::string wanted = drawn_text(text);
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    for (;;) {
+        drain();
+        const std::string drawn = drawn_text(output_);
+        int found = 0;
+        for (std::size_t at = drawn.find(wanted); at != std::string::npos; at = drawn.find(wanted, at + 1))
+            ++found;
+        if (found >= count)
+            return true;
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        pollfd readable{master_, POLLIN, 0};
+        poll(&readable, 1, 10);
+    }
+}
+
 bool terminal_session::wait_for_raw(bool raw)
 {
     const auto deadline = std::chrono::steady_clock::now() + patience;
@@ -254,4 +273,22 @@ std::string on_terminal(const std::string& text)
         shown += c;
     }
     return shown;
+}
+
+std::string drawn_text(const std::string& output)
+{
+    std::string text;
+    for (std::size_t i = 0; i < output.size(); ++i) {
+        const char c = output[i];
+        if (c == '\x1b' && i + 1 < output.size() && output[i + 1] == '[') {
+            // A control sequence: parameters, then one final byte.
+            i += 2;
+            while (i < output.size() && !(output[i] >= 0x40 && output[i] <= 0x7E))
+                ++i;
+            continue;
+        }
+        if (c != ' ' && c != '\r' && c != '\n')
+            text += c;
+    }
+    return text;
 }

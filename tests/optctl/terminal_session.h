@@ -23,6 +23,10 @@ public:
     // Wait until the output holds text count times / the terminal is raw or
     // cooked (ICANON off or on); false after a generous timeout.
     bool wait_for_output(const std::string& text, int count = 1);
+    // The same for a program whose screen another program draws, such as
+    // Wine's console: text counts as shown once it stands in the output
+    // with escape sequences, blanks and line ends left out.
+    bool wait_for_drawn(const std::string& text, int count = 1);
     bool wait_for_raw(bool raw);
     bool wait_for_stop();
 
@@ -55,3 +59,6 @@ private:
 
 // Output as it shows on a terminal that turns line feeds into carriage return and line feed.
 std::string on_terminal(const std::string& text);
+
+// The printable text of output, without escape sequences, blanks and line ends.
+std::string drawn_text(const std::string& output);

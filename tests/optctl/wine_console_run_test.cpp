@@ -1,0 +1,115 @@
+// The Windows optctl.exe at a console: Wine's console on a pseudo-terminal turns the keys typed there into console key events.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <sys/wait.h>
+#include <thread>
+
+#include "executable_bytes.h"
+#include "temp_dir.h"
+#include "terminal_session.h"
+
+namespace {
+
+constexpr std::size_t marker_at = 60000;
+
+// The status Ctrl+C ends a console program with, 0xC000013A, as Wine hands
+// its low byte on to the POSIX side.
+constexpr int status_control_c_exit_low_byte = 0x3A;
+
+option_words words_with(std::size_t word, std::uint16_t value)
+{
+    option_words words = sample_words;
+    words[word] = value;
+    return words;
+}
+
+class WineConsoleRun : public ::testing::Test {
+protected:
+    void start()
+    {
+        bytes = executable_bytes(70000, marker_at);
+        target = dir.write("tq.exe", bytes);
+        session = std::make_unique<terminal_session>(WINE_PATH, std::vector<std::string>{WINDOWS_OPTCTL_PATH, "tq.exe"},
+                                                     dir.path().string());
+    }
+
+    // Wine's console takes the terminal out of its line mode on its own
+    // time: keys sent before would still be cooked by the terminal.
+    void await_menu(int count = 1)
+    {
+        ASSERT_TRUE(session->wait_for_drawn("Escape to Abort", count)) << session->output();
+        ASSERT_TRUE(session->wait_for_raw(true));
+    }
+
+    temp_dir dir;
+    std::string bytes;
+    std::string target;
+    std::unique_ptr<terminal_session> session;
+};
+
+// Each case sends its keys in bursts, the next once the screen shows its cue.
+TEST_F(WineConsoleRun, KeyEventsDriveTheMenuAndTheValueLines)
+{
+    struct burst {
+        std::string keys;
+        std::string then_await;  // drawn text to wait for before the next burst; empty: none
+    };
+    struct console_case {
+        const char* name;
+        std::vector<burst> bursts;
+        int expected_status;
+        option_words expected_words;
+    };
+    const std::vector<console_case> cases = {
+        {"a lone Escape abandons at once", {{"\x1b", ""}}, 255, sample_words},
+        {"a value typed at the prompt, then Enter",
+         {{"a", "New Value for Option [A]? "}, {"4\r", "[4096]"}, {"\r", ""}}, 1, words_with(0, 4096)},
+        {"two values and the save in one burst", {{"a8\rc800\r\r", ""}}, 1,
+         option_words{8192, 5120, 800, 1000, 400, 0xBEEF, 0x1234}},
+        {"Backspace takes back a character", {{"a19\x7f" "2\r\r", ""}}, 1, words_with(0, 12288)},
+        {"cursor, function and Alt keys are passed over",
+         {{"\x1b[A", ""}, {"\x1bOP", ""}, {"\x1b[15~", ""}, {"\x1bx", ""}, {"d", "New Value for Option [D]? "},
+          {"4000\r", "[4000]"}, {"\r", ""}},
+         1, words_with(3, 4000)},
+        {"a refused value, then Escape", {{"e99\r", "Escape to Abort"}, {"\x1b", ""}}, 255, sample_words},
+    };
+    for (const console_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start();
+        await_menu();
+        for (const burst& b : c.bursts) {
+            session->send(b.keys);
+            if (!b.then_await.empty()) {
+                ASSERT_TRUE(session->wait_for_drawn(b.then_await)) << session->output();
+            } else {
+                // Wine's console takes an Escape that nothing follows for a while as Escape.
+                std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            }
+        }
+        const int status = session->wait_for_end();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.expected_status) << status;
+        EXPECT_EQ(words_at(read_file(target), marker_at), c.expected_words);
+    }
+}
+
+TEST_F(WineConsoleRun, CtrlCEndsTheProgramWithItsStatusAndWritesNothing)
+{
+    for (const bool at_prompt : {false, true}) {
+        SCOPED_TRACE(at_prompt ? "at the value prompt" : "at the menu");
+        start();
+        await_menu();
+        session->send("b3\r");
+        await_menu(2);
+        if (at_prompt) {
+            session->send("e");
+            ASSERT_TRUE(session->wait_for_drawn("New Value for Option [E]? "));
+        }
+        session->send("\x03");
+        const int status = session->wait_for_end();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == status_control_c_exit_low_byte) << status;
+        EXPECT_EQ(read_file(target), bytes);
+    }
+}
+
+}  // namespace
