@@ -113,8 +113,14 @@ program_result run_program(const std::string& path, const program_run& run)
     // Without a console, as a script under CI runs it: standard input is the
     // keyboard then.
     if (!CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE, DETACHED_PROCESS, nullptr,
-                        directory.empty() ? nullptr : directory.c_str(), &startup, &process))
-        std::abort();
+                        directory.empty() ? nullptr : directory.c_str(), &startup, &process)) {
+        ADD_FAILURE() << path << " could not be started: error " << GetLastError();
+        for (const HANDLE handle : {input_read, input_write, output_read, output_write, error_read, error_write})
+            CloseHandle(handle);
+        if (output_file != INVALID_HANDLE_VALUE)
+            CloseHandle(output_file);
+        return {};
+    }
     CloseHandle(process.hThread);
     CloseHandle(input_read);
     CloseHandle(output_write);
