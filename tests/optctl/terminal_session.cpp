@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr auto patience = std::chrono::seconds(15);
-
 void write_all(int fd, const void* data, std::size_t size)
 {
     const char* bytes = static_cast<const char*>(data);
@@ -35,7 +33,7 @@ void write_all(int fd, const void* data, std::size_t size)
 // job (so that a stop signal really stops it), and reports every change of
 // its state through the pipe: first its pid, then wait statuses.
 [[noreturn]] void lead_session(int slave, int report, const std::string& program, const std::vector<std::string>& args,
-                               const std::string& directory)
+                               const std::string& directory, const std::vector<std::string>& environment)
 {
     setsid();
     if (ioctl(slave, TIOCSCTTY, 0) != 0)
@@ -53,6 +51,8 @@ void write_all(int fd, const void* data, std::size_t size)
             close(slave);
         if (chdir(directory.c_str()) != 0)
             _exit(127);
+        for (const std::string& entry : environment)
+            putenv(const_cast<char*>(entry.c_str()));  // the child's own copy, which lives until exec
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(program.c_str()));
         for (const std::string& arg : args)
@@ -82,7 +82,7 @@ void write_all(int fd, const void* data, std::size_t size)
 }  // namespace
 
 terminal_session::terminal_session(const std::string& program, const std::vector<std::string>& args,
-                                   const std::string& directory)
+                                   const std::string& directory, const std::vector<std::string>& environment)
 {
     if (openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0)
         std::abort();
@@ -96,7 +96,7 @@ terminal_session::terminal_session(const std::string& program, const std::vector
     if (parent_ == 0) {
         close(master_);
         close(report[0]);
-        lead_session(slave_, report[1], program, args, directory);
+        lead_session(slave_, report[1], program, args, directory, environment);
     }
     close(report[1]);
     status_pipe_ = report[0];
@@ -110,7 +110,7 @@ terminal_session::terminal_session(const std::string& program, const std::vector
 terminal_session::~terminal_session()
 {
     int status = 0;
-    if (program_ > 0 && kill(program_, 0) == 0) {
+    if (program_ > 0 && end_status_ == -1 && kill(program_, 0) == 0) {
         kill(program_, SIGKILL);
         kill(program_, SIGCONT);
     }
@@ -140,15 +140,17 @@ void terminal_session::drain()
 
 bool terminal_session::wait_for_output(const std::string& text, int count)
 {
-    const auto deadline = std::chrono::steady_clock::now() + patience;
+    const auto deadline = std::chrono::steady_clock::now() + patience_;
     for (;;) {
+        // Whatever the program printed before it ended is read first.
+        const bool over = ended();
         drain();
         int found = 0;
         for (std::size_t at = output_.find(text); at != std::string::npos; at = output_.find(text, at + 1))
             ++found;
         if (found >= count)
             return true;
-        if (std::chrono::steady_clock::now() > deadline)
+        if (over || std::chrono::steady_clock::now() > deadline)
             return false;
         pollfd readable{master_, POLLIN, 0};
         poll(&readable, 1, 10);
@@ -157,9 +159,9 @@ bool terminal_session::wait_for_output(const std::string& text, int count)
 
 bool terminal_session::wait_for_raw(bool raw)
 {
-    const auto deadline = std::chrono::steady_clock::now() + patience;
+    const auto deadline = std::chrono::steady_clock::now() + patience_;
     while ((settings().c_lflag & ICANON) == (raw ? ICANON : 0u)) {
-        if (std::chrono::steady_clock::now() > deadline)
+        if (ended() || std::chrono::steady_clock::now() > deadline)
             return false;
         drain();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -175,14 +177,30 @@ bool terminal_session::next_status(int& status, int timeout_ms)
     return read(status_pipe_, &status, sizeof status) == sizeof status;
 }
 
+bool terminal_session::take_status(int status)
+{
+    if (!WIFEXITED(status) && !WIFSIGNALED(status))
+        return false;
+    end_status_ = status;
+    return true;
+}
+
+bool terminal_session::ended()
+{
+    int status = 0;
+    while (end_status_ == -1 && next_status(status, 0))
+        take_status(status);
+    return end_status_ != -1;
+}
+
 bool terminal_session::wait_for_stop()
 {
     int status = 0;
-    while (next_status(status, static_cast<int>(std::chrono::milliseconds(patience).count()))) {
+    while (end_status_ == -1 && next_status(status, static_cast<int>(patience_.count()))) {
         drain();
         if (WIFSTOPPED(status))
             return true;
-        if (WIFEXITED(status) || WIFSIGNALED(status))
+        if (take_status(status))
             return false;
     }
     return false;
@@ -201,18 +219,14 @@ void terminal_session::signal_program(int signal_number) const
 int terminal_session::wait_for_end()
 {
     int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + patience;
-    while (std::chrono::steady_clock::now() < deadline) {
+    const auto deadline = std::chrono::steady_clock::now() + patience_;
+    while (end_status_ == -1 && std::chrono::steady_clock::now() < deadline) {
         drain();
-        if (!next_status(status, 20))
-            continue;
-        if (WIFEXITED(status) || WIFSIGNALED(status)) {
-            drain();
-            program_ = -1;
-            return status;
-        }
+        if (next_status(status, 20))
+            take_status(status);
     }
-    return -1;
+    drain();
+    return end_status_;
 }
 
 std::string on_terminal(const std::string& text)
