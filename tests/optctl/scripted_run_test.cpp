@@ -19,7 +19,7 @@ constexpr std::array<std::int16_t, 5> shown_at_start = {2048, 5120, 500, 1000, 4
 program_result run_optctl(const std::vector<std::string>& args, const std::string& input, const std::string& directory = {},
                           long max_file_size = -1)
 {
-    return run_program(OPTCTL_PATH, {args, input, directory, max_file_size, {}, false});
+    return run_program(OPTCTL_PATH, {args, input, directory, max_file_size});
 }
 
 struct script_case {
@@ -298,7 +298,7 @@ TEST(ScriptedRun, TheShippedStandInIsWhatItsGeneratorWrites)
 {
     temp_dir dir;
     const std::string made = dir.file("tq.exe");
-    const program_result generated = run_program(MAKE_STAND_IN_PATH, {{made}, {}, {}, -1, {}, false});
+    const program_result generated = run_program(MAKE_STAND_IN_PATH, {{made}, {}, {}, -1});
     ASSERT_EQ(generated.exit_status, 0);
     const std::string shipped = read_file(std::string(EXAMPLES_DIR) + "/tq.exe");
     EXPECT_EQ(read_file(made), shipped);
