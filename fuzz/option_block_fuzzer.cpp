@@ -69,7 +69,7 @@ std::span<const std::uint8_t> executable_bytes(std::uint8_t steering, std::span<
             std::memcpy(bytes.data() + filled, bytes.data(), copied);
             filled += copied;
         }
-    } else {
+    } else if (filler > 0) {
         std::memset(bytes.data(), 0, filler);
     }
     if (!rest.empty())
