@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <string.h>
 
 #include "block_file.h"
 #include "little_endian.h"
@@ -17,14 +18,14 @@ std::ptrdiff_t find_option_block(std::span<const std::uint8_t> window, std::size
     count = std::min(count, window.size());
     if (count < marked_block_size)
         return no_block_found;
-    for (std::size_t p = 0; p <= count - marked_block_size; ++p) {
-        if (window[p] != option_marker[0])
-            continue;
-        const auto rest = window.subspan(p + 1, option_marker.size() - 1);
-        if (std::equal(rest.begin(), rest.end(), option_marker.begin() + 1))
-            return static_cast<std::ptrdiff_t>(p + option_marker.size());
-    }
-    return no_block_found;
+    // A marker counts only when its block fits as well, so the marker itself
+    // must end 14 bytes before count: searching no further than that reads
+    // nothing past count. memmem finds the first marker, also one that begins
+    // inside a near miss.
+    const void* marker = memmem(window.data(), count - option_block_size, option_marker.data(), option_marker.size());
+    if (marker == nullptr)
+        return no_block_found;
+    return static_cast<const std::uint8_t*>(marker) - window.data() + static_cast<std::ptrdiff_t>(option_marker.size());
 }
 
 namespace {
