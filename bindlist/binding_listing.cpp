@@ -15,6 +15,33 @@ int compare_names(const name_index_row& a, const name_index_row& b)
     return std::strcmp(a.name, b.name);
 }
 
+namespace {
+
+// Row numbers in name order, the index's sort key while it is built.
+std::int16_t rows_in_name_order[max_bindings];
+
+// Moves every row of name_index to its place in name order, each row once,
+// by following the cycles of the order; a row put in place is marked by
+// pointing the order at itself.
+void lay_out_in_name_order(int rows)
+{
+    for (int start = 0; start < rows; ++start) {
+        if (rows_in_name_order[start] == start)
+            continue;
+        const name_index_row first = name_index[start];
+        int place = start;
+        for (int from = rows_in_name_order[place]; from != start; from = rows_in_name_order[place]) {
+            name_index[place] = name_index[from];
+            rows_in_name_order[place] = static_cast<std::int16_t>(place);
+            place = from;
+        }
+        name_index[place] = first;
+        rows_in_name_order[place] = static_cast<std::int16_t>(place);
+    }
+}
+
+}  // namespace
+
 void build_name_index()
 {
     const int rows = key_set_table.last_binding + 1;
@@ -22,13 +49,14 @@ void build_name_index()
         const binding& b = key_set_table.bindings[row];
         key_sequence_name(name_index[row].name, b.key1, b.key2, b.key3);
         name_index[row].table_index = static_cast<std::int16_t>(row);
+        rows_in_name_order[row] = static_cast<std::int16_t>(row);
     }
-    // The table index breaks ties, so equal names list in the order the
-    // editor wrote them, the same on every run.
-    std::sort(name_index, name_index + rows, [](const name_index_row& a, const name_index_row& b) {
-        const int order = compare_names(a, b);
-        return order != 0 ? order < 0 : a.table_index < b.table_index;
-    });
+    // Sorting row numbers moves 2 bytes where a row is 82, and the stable
+    // sort keeps equal names in the order the editor wrote them, the same on
+    // every run.
+    std::stable_sort(rows_in_name_order, rows_in_name_order + rows,
+                     [](std::int16_t a, std::int16_t b) { return compare_names(name_index[a], name_index[b]) < 0; });
+    lay_out_in_name_order(rows);
 }
 
 void list_entry(std::int16_t position)

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "block_file.h"
+#include "byte_search.h"
 #include "little_endian.h"
 
 std::string target_name;
@@ -17,14 +18,14 @@ std::ptrdiff_t find_option_block(std::span<const std::uint8_t> window, std::size
     count = std::min(count, window.size());
     if (count < marked_block_size)
         return no_block_found;
-    for (std::size_t p = 0; p <= count - marked_block_size; ++p) {
-        if (window[p] != option_marker[0])
-            continue;
-        const auto rest = window.subspan(p + 1, option_marker.size() - 1);
-        if (std::equal(rest.begin(), rest.end(), option_marker.begin() + 1))
-            return static_cast<std::ptrdiff_t>(p + option_marker.size());
-    }
-    return no_block_found;
+    // A marker counts only when its block fits as well, so the marker itself
+    // must end 14 bytes before count: searching no further than that reads
+    // nothing past count. The search finds the first marker, also one that
+    // begins inside a near miss.
+    const std::ptrdiff_t marker = find_bytes(window.first(count - option_block_size), option_marker);
+    if (marker < 0)
+        return no_block_found;
+    return marker + static_cast<std::ptrdiff_t>(option_marker.size());
 }
 
 namespace {

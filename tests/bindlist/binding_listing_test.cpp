@@ -1,9 +1,11 @@
 // The sorted name index and the entries of the table listing.
 #include "binding_listing.h"
 
+#include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "key_set_writer.h"
@@ -76,6 +78,32 @@ TEST_F(Listing, SortsByNameAndKeepsTableOrderForEqualNames)
     for (int position = 0; position < 8; ++position) {
         EXPECT_STREQ(name_index[position].name, names[position]) << position;
         EXPECT_EQ(name_index[position].table_index, table_rows[position]) << position;
+    }
+}
+
+// A full table in which a dozen names recur in scrambled order: the rows
+// travel far and in long cycles, and every name keeps its bindings in table
+// order. The expected order comes from sorting (name, table row) pairs.
+TEST_F(Listing, FullTableOfRecurringNamesSortsWithTableOrderKept)
+{
+    std::vector<binding> rows;
+    for (int i = 0; i < max_bindings; ++i) {
+        const key_code first = key_names[(i * 37) % 7].code;
+        const key_code second = (i * 11) % 5 < 2 ? key_names[(i * 3) % 4].code : 0;
+        rows.push_back({first, second, 0, bind_function, static_cast<std::uint16_t>(i)});
+    }
+    set_bindings(rows);
+    std::vector<std::pair<std::string, int>> expected;
+    for (int i = 0; i < max_bindings; ++i) {
+        char name[key_sequence_name_size];
+        key_sequence_name(name, rows[i].key1, rows[i].key2, rows[i].key3);
+        expected.emplace_back(name, i);
+    }
+    std::sort(expected.begin(), expected.end());
+    build_name_index();
+    for (int position = 0; position < max_bindings; ++position) {
+        ASSERT_EQ(name_index[position].name, expected[position].first) << position;
+        ASSERT_EQ(name_index[position].table_index, expected[position].second) << position;
     }
 }
 

@@ -22,29 +22,24 @@ TEST_F(Bindlist, AReportOnAFullDiskFailsWithTheCause)
     struct output_case {
         const char* name;
         std::vector<std::string> args;
-        std::string output_path;
-        bool output_closed;
-        std::string expected_err;
     };
-    const std::string full_disk = "bindlist: standard output: No space left on device\n";
     const std::vector<output_case> cases = {
-        {"a short table on a full disk", {"one.set"}, "/dev/full", false, full_disk},
-        {"a table of 500 rows on a full disk", {"full.set"}, "/dev/full", false, full_disk},
-        {"a single-key report on a full disk", {"-s", "one.key"}, "/dev/full", false, full_disk},
-        {"the usage text on a full disk", {}, "/dev/full", false, full_disk},
+        {"a short table", {"one.set"}},
+        {"a table of 500 rows", {"full.set"}},
+        {"a single-key report", {"-s", "one.key"}},
+        {"the usage text", {}},
     };
     for (const output_case& c : cases) {
         SCOPED_TRACE(c.name);
         program_run how;
         how.args = c.args;
         how.working_directory = dir.path().string();
-        how.output_path = c.output_path;
-        how.output_closed = c.output_closed;
-        const program_result result = run_program(BINDLIST_PATH, how);
+        run_options options;
+        options.standard_output = output_target::dev_full;
+        const program_result result = run_program(BINDLIST_PATH, how, options);
         EXPECT_EQ(result.exit_status, file_unusable);
-        EXPECT_EQ(result.err, c.expected_err);
+        EXPECT_EQ(result.err, "bindlist: standard output: No space left on device\n");
     }
-
 }
 
 TEST_F(Bindlist, ReadOnlySingleKeyFilesGetNoReport)

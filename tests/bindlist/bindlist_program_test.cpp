@@ -110,37 +110,27 @@ TEST_F(Bindlist, AReportThatCannotBeWrittenFailsWithTheCause)
     struct output_case {
         const char* name;
         std::vector<std::string> args;
-        std::string output_path;
-        bool output_closed;
+        output_target output;
         std::string expected_err;
     };
     const std::string closed = "bindlist: standard output: Bad file descriptor\n";
     const std::vector<output_case> cases = {
-        {"a table with standard output closed", {"full.set"}, "", true, closed},
-        {"a single-key report with standard output closed", {"-s", "one.key"}, "", true, closed},
+        {"a table with standard output closed", {"full.set"}, output_target::closed, closed},
+        {"a single-key report with standard output closed", {"-s", "one.key"}, output_target::closed, closed},
     };
+    const std::string key_file = read_file(dir.file("one.key"));
     for (const output_case& c : cases) {
         SCOPED_TRACE(c.name);
         program_run how;
         how.args = c.args;
         how.working_directory = dir.path().string();
-        how.output_path = c.output_path;
-        how.output_closed = c.output_closed;
-        const program_result result = run_program(BINDLIST_PATH, how);
+        run_options options;
+        options.standard_output = c.output;
+        const program_result result = run_program(BINDLIST_PATH, how, options);
         EXPECT_EQ(result.exit_status, file_unusable);
         EXPECT_EQ(result.err, c.expected_err);
-    }
-
-    // Where it can be written, the report in a file is the report in a pipe.
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"full.set"}, {"-s", "one.key"}}) {
-        program_run how;
-        how.args = args;
-        how.working_directory = dir.path().string();
-        how.output_path = dir.file("report.txt");
-        const program_result to_file = run_program(BINDLIST_PATH, how);
-        EXPECT_EQ(to_file.exit_status, report_ran);
-        EXPECT_EQ(to_file.err, "");
-        EXPECT_EQ(read_file(dir.file("report.txt")), run(args).printed);
+        // With standard output closed, the file opened next must not take its place.
+        EXPECT_EQ(read_file(dir.file("one.key")), key_file);
     }
 }
 

@@ -17,7 +17,7 @@ inline constexpr std::array<std::int16_t, 5> shown_at_start = {2048, 5120, 500, 
 inline program_result run_optctl(const std::vector<std::string>& args, const std::string& input,
                                  const std::string& directory = {}, long max_file_size = -1)
 {
-    return run_program(OPTCTL_PATH, {args, input, directory, max_file_size, {}, false});
+    return run_program(OPTCTL_PATH, {args, input, directory, max_file_size});
 }
 
 struct script_case {

@@ -198,7 +198,7 @@ TEST(ScriptedRun, TheShippedStandInIsWhatItsGeneratorWrites)
 {
     temp_dir dir;
     const std::string made = dir.file("tq.exe");
-    const program_result generated = run_program(MAKE_STAND_IN_PATH, {{made}, {}, {}, -1, {}, false});
+    const program_result generated = run_program(MAKE_STAND_IN_PATH, {{made}, {}, {}, -1});
     ASSERT_EQ(generated.exit_status, 0);
     const std::string shipped = read_file(std::string(EXAMPLES_DIR) + "/tq.exe");
     EXPECT_EQ(read_file(made), shipped);

@@ -254,7 +254,7 @@ TEST_F(TerminalRun, JobControlLeavesTheTerminalToTheForegroundJob)
     for (const job_case& c : cases) {
         SCOPED_TRACE(c.name);
         session = std::make_unique<terminal_session>(OPTCTL_PATH, std::vector<std::string>{}, dir.path().string(),
-                                                     c.started_in_background);
+                                                     std::vector<std::string>{}, c.started_in_background);
         if (!c.started_in_background)
             await_menu();
         for (const step s : c.steps) {

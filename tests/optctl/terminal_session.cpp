@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr auto patience = std::chrono::seconds(15);
-
 void write_all(int fd, const void* data, std::size_t size)
 {
     const char* bytes = static_cast<const char*>(data);
@@ -37,7 +35,8 @@ void write_all(int fd, const void* data, std::size_t size)
 // pipe, and reports every change of the job's state through the report pipe:
 // first its pid, then wait statuses.
 [[noreturn]] void lead_session(int slave, int report, int commands, const std::string& program,
-                               const std::vector<std::string>& args, const std::string& directory, bool in_background)
+                               const std::vector<std::string>& args, const std::string& directory,
+                               const std::vector<std::string>& environment, bool in_background)
 {
     setsid();
     if (ioctl(slave, TIOCSCTTY, 0) != 0)
@@ -57,6 +56,8 @@ void write_all(int fd, const void* data, std::size_t size)
             close(slave);
         if (chdir(directory.c_str()) != 0)
             _exit(127);
+        for (const std::string& entry : environment)
+            putenv(const_cast<char*>(entry.c_str()));  // the child's own copy, which lives until exec
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(program.c_str()));
         for (const std::string& arg : args)
@@ -98,7 +99,8 @@ void write_all(int fd, const void* data, std::size_t size)
 }  // namespace
 
 terminal_session::terminal_session(const std::string& program, const std::vector<std::string>& args,
-                                   const std::string& directory, bool in_background)
+                                   const std::string& directory, const std::vector<std::string>& environment,
+                                   bool in_background)
 {
     if (openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0)
         std::abort();
@@ -113,7 +115,7 @@ terminal_session::terminal_session(const std::string& program, const std::vector
         close(master_);
         close(report[0]);
         close(commands[1]);
-        lead_session(slave_, report[1], commands[0], program, args, directory, in_background);
+        lead_session(slave_, report[1], commands[0], program, args, directory, environment, in_background);
     }
     close(report[1]);
     close(commands[0]);
@@ -129,7 +131,7 @@ terminal_session::terminal_session(const std::string& program, const std::vector
 terminal_session::~terminal_session()
 {
     int status = 0;
-    if (program_ > 0 && kill(program_, 0) == 0) {
+    if (program_ > 0 && end_status_ == -1 && kill(program_, 0) == 0) {
         kill(program_, SIGKILL);
         kill(program_, SIGCONT);
     }
@@ -160,15 +162,17 @@ void terminal_session::drain()
 
 bool terminal_session::wait_for_output(const std::string& text, int count)
 {
-    const auto deadline = std::chrono::steady_clock::now() + patience;
+    const auto deadline = std::chrono::steady_clock::now() + patience_;
     for (;;) {
+        // Whatever the program printed before it ended is read first.
+        const bool over = ended();
         drain();
         int found = 0;
         for (std::size_t at = output_.find(text); at != std::string::npos; at = output_.find(text, at + 1))
             ++found;
         if (found >= count)
             return true;
-        if (std::chrono::steady_clock::now() > deadline)
+        if (over || std::chrono::steady_clock::now() > deadline)
             return false;
         pollfd readable{master_, POLLIN, 0};
         poll(&readable, 1, 10);
@@ -178,8 +182,9 @@ bool terminal_session::wait_for_output(const std::string& text, int count)
 bool terminal_session::wait_for_drawn(const std::string& text, int count)
 {
     const std::string wanted = drawn_text(text);
-    const auto deadline = std::chrono::steady_clock::now() + patience;
+    const auto deadline = std::chrono::steady_clock::now() + patience_;
     for (;;) {
+        const bool over = ended();
         drain();
         const std::string drawn = drawn_text(output_);
         int found = 0;
@@ -187,7 +192,7 @@ bool terminal_session::wait_for_drawn(const std::string& text, int count)
             ++found;
         if (found >= count)
             return true;
-        if (std::chrono::steady_clock::now() > deadline)
+        if (over || std::chrono::steady_clock::now() > deadline)
             return false;
         pollfd readable{master_, POLLIN, 0};
         poll(&readable, 1, 10);
@@ -196,9 +201,9 @@ bool terminal_session::wait_for_drawn(const std::string& text, int count)
 
 bool terminal_session::wait_for_raw(bool raw)
 {
-    const auto deadline = std::chrono::steady_clock::now() + patience;
+    const auto deadline = std::chrono::steady_clock::now() + patience_;
     while ((settings().c_lflag & ICANON) == (raw ? ICANON : 0u)) {
-        if (std::chrono::steady_clock::now() > deadline)
+        if (ended() || std::chrono::steady_clock::now() > deadline)
             return false;
         drain();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -214,14 +219,30 @@ bool terminal_session::next_status(int& status, int timeout_ms)
     return read(status_pipe_, &status, sizeof status) == sizeof status;
 }
 
+bool terminal_session::take_status(int status)
+{
+    if (!WIFEXITED(status) && !WIFSIGNALED(status))
+        return false;
+    end_status_ = status;
+    return true;
+}
+
+bool terminal_session::ended()
+{
+    int status = 0;
+    while (end_status_ == -1 && next_status(status, 0))
+        take_status(status);
+    return end_status_ != -1;
+}
+
 bool terminal_session::wait_for_stop()
 {
     int status = 0;
-    while (next_status(status, static_cast<int>(std::chrono::milliseconds(patience).count()))) {
+    while (end_status_ == -1 && next_status(status, static_cast<int>(patience_.count()))) {
         drain();
         if (WIFSTOPPED(status))
             return true;
-        if (WIFEXITED(status) || WIFSIGNALED(status))
+        if (take_status(status))
             return false;
     }
     return false;
@@ -250,18 +271,14 @@ void terminal_session::continue_in_background() const
 int terminal_session::wait_for_end()
 {
     int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + patience;
-    while (std::chrono::steady_clock::now() < deadline) {
+    const auto deadline = std::chrono::steady_clock::now() + patience_;
+    while (end_status_ == -1 && std::chrono::steady_clock::now() < deadline) {
         drain();
-        if (!next_status(status, 20))
-            continue;
-        if (WIFEXITED(status) || WIFSIGNALED(status)) {
-            drain();
-            program_ = -1;
-            return status;
-        }
+        if (next_status(status, 20))
+            take_status(status);
     }
-    return -1;
+    drain();
+    return end_status_;
 }
 
 std::string on_terminal(const std::string& text)

@@ -1,6 +1,7 @@
 // Runs optctl on a pseudo-terminal, as a job of its own under a small job-controlling parent, and watches it.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <sys/types.h>
 #include <termios.h>
@@ -8,10 +9,11 @@
 
 class terminal_session {
 public:
-    // Starts the program on a new pseudo-terminal in directory with args, as
-    // the foreground job or, as "program &" does, in the background.
+    // Starts the program on a new pseudo-terminal in directory with args, the
+    // NAME=value entries of environment added to its environment, as the
+    // foreground job or, as "program &" does, in the background.
     terminal_session(const std::string& program, const std::vector<std::string>& args, const std::string& directory,
-                     bool in_background = false);
+                     const std::vector<std::string>& environment = {}, bool in_background = false);
     ~terminal_session();
     terminal_session(const terminal_session&) = delete;
     terminal_session& operator=(const terminal_session&) = delete;
@@ -21,7 +23,8 @@ public:
     termios settings() const;
 
     // Wait until the output holds text count times / the terminal is raw or
-    // cooked (ICANON off or on); false after a generous timeout.
+    // cooked (ICANON off or on); false after the patience (a generous 15
+    // seconds unless set) or as soon as the program has ended.
     bool wait_for_output(const std::string& text, int count = 1);
     // The same for a program whose screen another program draws, such as
     // Wine's console: text counts as shown once it stands in the output
@@ -29,6 +32,10 @@ public:
     bool wait_for_drawn(const std::string& text, int count = 1);
     bool wait_for_raw(bool raw);
     bool wait_for_stop();
+    void set_patience(std::chrono::milliseconds patience) { patience_ = patience; }
+
+    // Whether the program has ended, without waiting.
+    bool ended();
 
     void send(const std::string& bytes) const;
     void signal_program(int signal_number) const;
@@ -39,13 +46,16 @@ public:
     void bring_to_foreground() const;
     void continue_in_background() const;
 
-    // Waits for the program to end; gives its wait status.
+    // Waits for the program to end, at most the patience; gives its wait
+    // status, or -1 while it still runs.
     int wait_for_end();
     const std::string& output() const { return output_; }
 
 private:
     void drain();
     bool next_status(int& status, int timeout_ms);
+    // Takes in a status reported by the parent; true when it is the end.
+    bool take_status(int status);
 
     int master_ = -1;
     int slave_ = -1;        // kept open so the settings can be read after the program ends
@@ -55,6 +65,8 @@ private:
     pid_t program_ = -1;
     termios initial_{};
     std::string output_;
+    std::chrono::milliseconds patience_ = std::chrono::seconds(15);
+    int end_status_ = -1;  // the wait status that ended the program, once it ended
 };
 
 // Output as it shows on a terminal that turns line feeds into carriage return and line feed.

@@ -9,8 +9,16 @@ struct program_run {
     std::string input;              // fed to standard input, which is then closed
     std::string working_directory;  // empty: the test's own
     long max_file_size = -1;        // RLIMIT_FSIZE in bytes for the child (POSIX only); -1 leaves it alone
-    std::string output_path;        // standard output goes to this file instead of back to the test
-    bool output_closed = false;     // the program starts with standard output closed
+};
+
+// Where the child's standard output goes. dev_full is POSIX only.
+enum class output_target { captured, dev_full, closed };
+
+// Conditions for a run beyond its arguments and input.
+struct run_options {
+    std::vector<std::string> environment;  // NAME=value entries added to the child's environment
+    output_target standard_output = output_target::captured;
+    int timeout_ms = -1;  // the child is killed once it runs longer; -1 lets it run
 };
 
 struct program_result {
@@ -23,9 +31,11 @@ struct program_result {
     std::string printed;  // standard output byte for byte, as the program wrote it
     int exit_status = -1;  // the status passed to exit(), or -1 when a signal ended it
     int signal = 0;        // the signal that ended it, or 0
+    bool timed_out = false;  // killed (SIGKILL) at the end of its time
 };
 
 // The child runs with no controlling terminal (setsid) or console, so it
 // reads its keys from standard input exactly as in a script or under CI.
 // path and the arguments are UTF-8.
 program_result run_program(const std::string& path, const program_run& run = {});
+program_result run_program(const std::string& path, const program_run& run, const run_options& options);

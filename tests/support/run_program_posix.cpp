@@ -2,30 +2,35 @@
 #include "run_program.h"
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
 
-[[noreturn]] void exec_child(const std::string& path, const program_run& run, int in_fd, int out_fd, int err_fd)
+[[noreturn]] void exec_child(const std::string& path, const program_run& run, const run_options& options, int in_fd,
+                             int out_fd, int err_fd)
 {
     setsid();
     dup2(in_fd, STDIN_FILENO);
     dup2(out_fd, STDOUT_FILENO);
     dup2(err_fd, STDERR_FILENO);
-    if (!run.output_path.empty()) {
-        const int file = open(run.output_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (file < 0 || dup2(file, STDOUT_FILENO) < 0)
+    if (options.standard_output == output_target::dev_full) {
+        const int full = open("/dev/full", O_WRONLY);
+        if (full < 0 || dup2(full, STDOUT_FILENO) < 0)
             _exit(127);
-        close(file);
-    }
-    if (run.output_closed)
+        close(full);
+    } else if (options.standard_output == output_target::closed) {
         close(STDOUT_FILENO);
+    }
+    for (const std::string& entry : options.environment)
+        putenv(const_cast<char*>(entry.c_str()));  // the child's own copy, which lives until exec
     if (!run.working_directory.empty() && chdir(run.working_directory.c_str()) != 0)
         _exit(127);
     if (run.max_file_size >= 0) {
@@ -42,9 +47,22 @@ namespace {
     _exit(127);
 }
 
+// Its whole session goes, so that nothing it started keeps the pipes open.
+void end_at_timeout(pid_t child, program_result& result)
+{
+    kill(-child, SIGKILL);
+    kill(child, SIGKILL);
+    result.timed_out = true;
+}
+
 }  // namespace
 
 program_result run_program(const std::string& path, const program_run& run)
+{
+    return run_program(path, run, {});
+}
+
+program_result run_program(const std::string& path, const program_run& run, const run_options& options)
 {
     int in_pipe[2], out_pipe[2], err_pipe[2];
     if (pipe2(in_pipe, O_CLOEXEC) != 0 || pipe2(out_pipe, O_CLOEXEC) != 0 || pipe2(err_pipe, O_CLOEXEC) != 0)
@@ -53,7 +71,7 @@ program_result run_program(const std::string& path, const program_run& run)
     if (child < 0)
         std::abort();
     if (child == 0)
-        exec_child(path, run, in_pipe[0], out_pipe[1], err_pipe[1]);
+        exec_child(path, run, options, in_pipe[0], out_pipe[1], err_pipe[1]);
     close(in_pipe[0]);
     close(out_pipe[1]);
     close(err_pipe[1]);
@@ -69,12 +87,23 @@ program_result run_program(const std::string& path, const program_run& run)
         to_child = -1;
     }
     int from_out = out_pipe[0], from_err = err_pipe[0];
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(options.timeout_ms);
     while (from_out >= 0 || from_err >= 0) {
+        int wait_ms = -1;
+        if (options.timeout_ms >= 0 && !result.timed_out) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            wait_ms = left.count() > 0 ? static_cast<int>(left.count()) : 0;
+        }
         pollfd fds[3] = {{to_child, POLLOUT, 0}, {from_out, POLLIN, 0}, {from_err, POLLIN, 0}};
-        if (poll(fds, 3, -1) < 0) {
+        const int ready = poll(fds, 3, wait_ms);
+        if (ready < 0) {
             if (errno == EINTR)
                 continue;
             break;
+        }
+        if (ready == 0 && wait_ms >= 0) {
+            end_at_timeout(child, result);
+            continue;
         }
         if (to_child >= 0 && fds[0].revents != 0) {
             const ssize_t n = write(to_child, run.input.data() + written, run.input.size() - written);
@@ -105,8 +134,17 @@ program_result run_program(const std::string& path, const program_run& run)
     signal(SIGPIPE, old_pipe);
     result.printed = result.out;
 
+    // A child may close its outputs and still go on.
     int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    for (;;) {
+        const bool bounded = options.timeout_ms >= 0 && !result.timed_out;
+        const pid_t got = waitpid(child, &status, bounded ? WNOHANG : 0);
+        if (got == child || (got < 0 && errno != EINTR))
+            break;
+        if (got == 0 && std::chrono::steady_clock::now() >= deadline)
+            end_at_timeout(child, result);
+        else if (got == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     if (WIFEXITED(status))
         result.exit_status = WEXITSTATUS(status);

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cwchar>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 #include "windows_text.h"
 
@@ -78,28 +80,53 @@ std::string with_plain_line_ends(const std::string& text, const char* stream)
     return plain;
 }
 
+// The test's own environment with the entries of extra put in, as the block
+// that CreateProcessW takes: NAME=value strings, each ended by a zero, and
+// one more zero at the end.
+std::wstring environment_with(const std::vector<std::string>& extra)
+{
+    std::vector<std::wstring> entries;
+    if (wchar_t* const inherited = GetEnvironmentStringsW()) {
+        for (const wchar_t* entry = inherited; *entry != L'\0'; entry += std::wcslen(entry) + 1)
+            entries.emplace_back(entry);
+        FreeEnvironmentStringsW(inherited);
+    }
+    for (const std::string& added : extra) {
+        const std::wstring entry = utf16_of(added);
+        const std::wstring name = entry.substr(0, entry.find(L'=') + 1);
+        std::erase_if(entries, [&](const std::wstring& old) { return _wcsnicmp(old.c_str(), name.c_str(), name.size()) == 0; });
+        entries.push_back(entry);
+    }
+    std::wstring block;
+    for (const std::wstring& entry : entries)
+        block += entry + L'\0';
+    block += L'\0';
+    return block;
+}
+
 }  // namespace
 
 program_result run_program(const std::string& path, const program_run& run)
 {
+    return run_program(path, run, {});
+}
+
+program_result run_program(const std::string& path, const program_run& run, const run_options& options)
+{
+    if (run.max_file_size >= 0)
+        ADD_FAILURE() << "Windows has no file size limit for a child";
+    if (options.standard_output == output_target::dev_full)
+        ADD_FAILURE() << "Windows has no device that is always full";
     HANDLE input_read, input_write, output_read, output_write, error_read, error_write;
     pipe_or_abort(input_read, input_write, true);
     pipe_or_abort(output_read, output_write, false);
     pipe_or_abort(error_read, error_write, false);
 
-    HANDLE output_file = INVALID_HANDLE_VALUE;
-    if (!run.output_path.empty()) {
-        SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-        output_file = CreateFileW(utf16_of(run.output_path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                  &inheritable, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (output_file == INVALID_HANDLE_VALUE)
-            std::abort();
-    }
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = input_read;
-    startup.hStdOutput = run.output_closed ? INVALID_HANDLE_VALUE : output_file != INVALID_HANDLE_VALUE ? output_file : output_write;
+    startup.hStdOutput = options.standard_output == output_target::closed ? INVALID_HANDLE_VALUE : output_write;
     startup.hStdError = error_write;
 
     const std::wstring program = absolute_name(path);
@@ -108,28 +135,26 @@ program_result run_program(const std::string& path, const program_run& run)
     for (const std::string& argument : run.args)
         append_argument(command_line, utf16_of(argument));
     const std::wstring directory = run.working_directory.empty() ? std::wstring() : absolute_name(run.working_directory);
+    std::wstring environment = environment_with(options.environment);
 
     PROCESS_INFORMATION process{};
     // Without a console, as a script under CI runs it: standard input is the
     // keyboard then.
-    if (!CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE, DETACHED_PROCESS, nullptr,
+    if (!CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE,
+                        DETACHED_PROCESS | CREATE_UNICODE_ENVIRONMENT, environment.data(),
                         directory.empty() ? nullptr : directory.c_str(), &startup, &process)) {
         ADD_FAILURE() << path << " could not be started: error " << GetLastError();
         for (const HANDLE handle : {input_read, input_write, output_read, output_write, error_read, error_write})
             CloseHandle(handle);
-        if (output_file != INVALID_HANDLE_VALUE)
-            CloseHandle(output_file);
         return {};
     }
     CloseHandle(process.hThread);
     CloseHandle(input_read);
     CloseHandle(output_write);
     CloseHandle(error_write);
-    if (output_file != INVALID_HANDLE_VALUE)
-        CloseHandle(output_file);
 
-    // Feed standard input and drain both outputs together, so that neither
-    // side can stall the other on a full pipe.
+    // Feed standard input and drain both outputs side by side, so that
+    // neither side can stall the other on a full pipe.
     std::thread feeder([&] {
         DWORD put = 0;
         for (std::size_t done = 0; done < run.input.size(); done += put) {
@@ -141,14 +166,21 @@ program_result run_program(const std::string& path, const program_run& run)
     });
     program_result result;
     std::string output, error;
+    std::thread output_reader([&] { drain(output_read, output); });
     std::thread error_reader([&] { drain(error_read, error); });
-    drain(output_read, output);
+
+    const DWORD wait = options.timeout_ms >= 0 ? static_cast<DWORD>(options.timeout_ms) : INFINITE;
+    if (WaitForSingleObject(process.hProcess, wait) == WAIT_TIMEOUT) {
+        TerminateProcess(process.hProcess, 1);
+        WaitForSingleObject(process.hProcess, INFINITE);
+        result.timed_out = true;
+    }
+    output_reader.join();
     error_reader.join();
     feeder.join();
     CloseHandle(output_read);
     CloseHandle(error_read);
 
-    WaitForSingleObject(process.hProcess, INFINITE);
     DWORD status = 0;
     GetExitCodeProcess(process.hProcess, &status);
     CloseHandle(process.hProcess);

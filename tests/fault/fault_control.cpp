@@ -1,0 +1,307 @@
+// The fault library's state: the chosen call, the count of calls, writes and syncs, and the report at exit.
+#undef _FORTIFY_SOURCE
+#undef _FILE_OFFSET_BITS
+#include "fault_control.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::size_t function_count = fault_function_names.size();
+
+enum class fault_mode { none, fail_errno, shorten, shorten_then_fail, interrupt };
+enum class fault_outcome { none, not_reached, applied, not_applicable };
+
+// The programs are single-threaded; plain variables do.
+bool armed = false;
+long calls[function_count] = {};
+std::size_t chosen_function = function_count;
+long chosen_call = 0;
+fault_mode chosen_mode = fault_mode::none;
+int chosen_error = 0;
+long follow_up_call = 0;  // the call that fails after a short one, or 0
+fault_outcome outcome = fault_outcome::none;
+const char* report_path = nullptr;
+
+// Descriptors of regular files the program opened, and whether they hold
+// written data that no fsync has reached yet. Higher ones are not followed.
+constexpr int followed_descriptors = 1024;
+bool tracked[followed_descriptors] = {};
+bool unsynced[followed_descriptors] = {};
+long unsynced_releases = 0;  // closes (and exits) that left written data unsynced
+
+// The first write the program asked for on a file: where and what, so that
+// a test can tell a block half written from one written whole.
+constexpr std::size_t kept_write_bytes = 64;
+bool first_write_seen = false;
+off_t first_write_offset = 0;
+std::size_t first_write_size = 0;
+unsigned char first_write_bytes[kept_write_bytes];
+
+int default_error(fault_function function)
+{
+    switch (function) {
+    case fault_function::pwrite:
+    case fault_function::write:
+    case fault_function::fsync:
+    case fault_function::fdatasync:
+    case fault_function::fflush:
+    case fault_function::fclose:
+        return ENOSPC;
+    case fault_function::poll:
+        return ENOMEM;
+    default:
+        return EIO;
+    }
+}
+
+fault_mode mode_named(const char* name)
+{
+    if (name == nullptr)
+        return fault_mode::fail_errno;
+    const std::string_view mode = name;
+    if (mode == mode_short)
+        return fault_mode::shorten;
+    if (mode == mode_short_then_errno)
+        return fault_mode::shorten_then_fail;
+    if (mode == mode_eintr)
+        return fault_mode::interrupt;
+    return fault_mode::fail_errno;
+}
+
+void arm_from_environment()
+{
+    report_path = std::getenv(fault_report_variable);
+    const char* function = std::getenv(fault_function_variable);
+    const char* call = std::getenv(fault_call_variable);
+    for (std::size_t i = 0; function != nullptr && i < function_count; ++i)
+        if (fault_function_names[i] == function)
+            chosen_function = i;
+    if (chosen_function < function_count) {
+        chosen_call = call != nullptr ? std::strtol(call, nullptr, 10) : 1;
+        chosen_mode = mode_named(std::getenv(fault_mode_variable));
+        const char* error = std::getenv(fault_errno_variable);
+        chosen_error = error != nullptr ? static_cast<int>(std::strtol(error, nullptr, 10))
+                                        : default_error(static_cast<fault_function>(chosen_function));
+        outcome = fault_outcome::not_reached;
+    }
+    armed = true;
+}
+
+using main_function = int (*)(int, char**, char**);
+main_function program_main = nullptr;
+
+int main_with_faults(int argc, char** argv, char** envp)
+{
+    arm_from_environment();
+    return program_main(argc, argv, envp);
+}
+
+// The report is written with system calls alone: stdio may be the very thing
+// that failed, and its buffers are the program's.
+struct report_text {
+    char text[4096];
+    std::size_t length = 0;
+};
+
+void add(report_text& report, std::string_view text)
+{
+    for (const char c : text)
+        if (report.length < sizeof report.text)
+            report.text[report.length++] = c;
+}
+
+void add_number(report_text& report, long long number)
+{
+    if (number < 0) {
+        add(report, "-");
+        number = -number;
+    }
+    char digits[24];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + number % 10);
+        number /= 10;
+    } while (number > 0);
+    while (count > 0)
+        add(report, std::string_view(&digits[--count], 1));
+}
+
+void add_hex(report_text& report, const unsigned char* bytes, std::size_t size)
+{
+    constexpr char hex[] = "0123456789abcdef";
+    for (std::size_t i = 0; i < size; ++i) {
+        const char pair[2] = {hex[bytes[i] >> 4], hex[bytes[i] & 0x0F]};
+        add(report, std::string_view(pair, 2));
+    }
+}
+
+void write_report_file(const report_text& report, const char* path)
+{
+    const long fd = syscall(SYS_openat, AT_FDCWD, path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return;
+    std::size_t done = 0;
+    while (done < report.length) {
+        const long put = syscall(SYS_write, fd, report.text + done, report.length - done);
+        if (put <= 0)
+            break;
+        done += static_cast<std::size_t>(put);
+    }
+    syscall(SYS_close, fd);
+}
+
+const char* outcome_name()
+{
+    switch (outcome) {
+    case fault_outcome::not_reached:
+        return "not-reached";
+    case fault_outcome::applied:
+        return "applied";
+    case fault_outcome::not_applicable:
+        return "not-applicable";
+    default:
+        return "none";
+    }
+}
+
+// A destructor of the library runs after the program's own exit handlers and
+// destructors, so their calls are counted too.
+__attribute__((destructor)) void write_report()
+{
+    if (!armed || report_path == nullptr)
+        return;
+    for (int fd = 0; fd < followed_descriptors; ++fd)
+        if (unsynced[fd])
+            ++unsynced_releases;
+    report_text report{};
+    for (std::size_t i = 0; i < function_count; ++i) {
+        add(report, "call ");
+        add(report, fault_function_names[i]);
+        add(report, " ");
+        add_number(report, calls[i]);
+        add(report, "\n");
+    }
+    add(report, "fault ");
+    add(report, outcome_name());
+    add(report, "\nunsynced ");
+    add_number(report, unsynced_releases);
+    add(report, "\n");
+    if (first_write_seen) {
+        add(report, "first-write ");
+        add_number(report, first_write_offset);
+        add(report, " ");
+        add_hex(report, first_write_bytes, first_write_size);
+        add(report, "\n");
+    }
+    write_report_file(report, report_path);
+}
+
+bool followed(int fd)
+{
+    return fd >= 0 && fd < followed_descriptors;
+}
+
+}  // namespace
+
+// Standing in for the C library's start-up routine is what lets the library
+// tell the program's calls from those made before its main.
+extern "C" int __libc_start_main(main_function main, int argc, char** argv, void (*init)(), void (*fini)(),
+                                 void (*rtld_fini)(), void* stack_end)
+{
+    using start_function = int (*)(main_function, int, char**, void (*)(), void (*)(), void (*)(), void*);
+    const auto next = reinterpret_cast<start_function>(dlsym(RTLD_NEXT, "__libc_start_main"));
+    program_main = main;
+    return next(main_with_faults, argc, argv, init, fini, rtld_fini, stack_end);
+}
+
+fault_decision decide_call(fault_function function)
+{
+    if (!armed)
+        return {};
+    const auto index = static_cast<std::size_t>(function);
+    const long call = ++calls[index];
+    if (index != chosen_function)
+        return {};
+    if (call == chosen_call) {
+        outcome = fault_outcome::applied;
+        switch (chosen_mode) {
+        case fault_mode::fail_errno:
+            return {fault_action::fail, chosen_error};
+        case fault_mode::interrupt:
+            return {fault_action::fail, EINTR};
+        case fault_mode::shorten_then_fail:
+            follow_up_call = call + 1;
+            return {fault_action::shorten, 0};
+        case fault_mode::shorten:
+            return {fault_action::shorten, 0};
+        case fault_mode::none:
+            break;
+        }
+    }
+    if (follow_up_call != 0 && call == follow_up_call)
+        return {fault_action::fail, chosen_error};
+    return {};
+}
+
+void shortening_impossible()
+{
+    outcome = fault_outcome::not_applicable;
+    follow_up_call = 0;
+}
+
+void note_opened(int fd, int flags)
+{
+    if (!followed(fd))
+        return;
+    struct stat status {
+    };
+    using fstat_function = int (*)(int, struct stat*);
+    static const auto real_fstat = reinterpret_cast<fstat_function>(dlsym(RTLD_NEXT, "fstat"));
+    // Data written through O_SYNC or O_DSYNC is on the disk when the write returns.
+    tracked[fd] =
+        real_fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && (flags & (O_SYNC | O_DSYNC)) == 0;
+    unsynced[fd] = false;
+}
+
+bool is_tracked_file(int fd)
+{
+    return followed(fd) && tracked[fd];
+}
+
+void note_written(int fd, off_t offset, const void* data, std::size_t requested, ssize_t result)
+{
+    if (!is_tracked_file(fd))
+        return;
+    if (!first_write_seen) {
+        first_write_seen = true;
+        first_write_offset = offset;
+        first_write_size = requested < kept_write_bytes ? requested : kept_write_bytes;
+        std::memcpy(first_write_bytes, data, first_write_size);
+    }
+    if (result > 0)
+        unsynced[fd] = true;
+}
+
+void note_synced(int fd)
+{
+    if (followed(fd))
+        unsynced[fd] = false;
+}
+
+void note_closed(int fd)
+{
+    if (!followed(fd))
+        return;
+    if (unsynced[fd])
+        ++unsynced_releases;
+    tracked[fd] = false;
+    unsynced[fd] = false;
+}

@@ -1,0 +1,32 @@
+// The fault library's state: the chosen call, the count of calls, writes and syncs, and the report at exit.
+#pragma once
+
+#include <cstddef>
+#include <sys/types.h>
+
+#include "fault_functions.h"
+
+enum class fault_action { proceed, fail, shorten };
+
+struct fault_decision {
+    fault_action action = fault_action::proceed;
+    int error = 0;  // the errno of a failing call
+};
+
+// Counts one call of function and says whether it is the one to fail, and
+// how. Calls made before the program's main starts are neither counted nor
+// failed: they belong to the start-up of the libraries, not to the program.
+fault_decision decide_call(fault_function function);
+
+// The chosen call cannot be shortened (it asked for less than two bytes or
+// items, or the function has no count); it went through whole.
+void shortening_impossible();
+
+// What the library knows of descriptors, to tell whether data written to a
+// file was synced before the descriptor went away.
+void note_opened(int fd, int flags);
+bool is_tracked_file(int fd);
+// A write of requested bytes at offset was asked for; result is what the call gave.
+void note_written(int fd, off_t offset, const void* data, std::size_t requested, ssize_t result);
+void note_synced(int fd);
+void note_closed(int fd);

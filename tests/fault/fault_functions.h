@@ -1,0 +1,58 @@
+// The functions the fault library can fail and the ways it fails them, by the names tests give them.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+// Each name stands for every entry point a compiler may route the call to:
+// open for open64, __open_2 and __open64_2 too; read for __read_chk; pread
+// for pread64, __pread_chk and __pread64_chk; pwrite for pwrite64; fstat for
+// fstat64; poll for __poll_chk; getc for fgetc and _IO_getc; fread for
+// fread_unlocked, __fread_chk and __fread_unlocked_chk; fflush for
+// fflush_unlocked. A call is counted under its name whichever way it came.
+enum class fault_function : std::size_t {
+    open,
+    read,
+    pread,
+    pwrite,
+    write,
+    close,
+    fstat,
+    fsync,
+    fdatasync,
+    tcgetattr,
+    tcsetattr,
+    poll,
+    getc,
+    fread,
+    fflush,
+    fclose,
+};
+
+inline constexpr std::array<std::string_view, 16> fault_function_names = {
+    "open",      "read",      "pread",     "pwrite", "write", "close", "fstat",  "fsync",
+    "fdatasync", "tcgetattr", "tcsetattr", "poll",   "getc",  "fread", "fflush", "fclose",
+};
+
+// The ways the chosen call fails:
+//   errno             it fails with an error number and does nothing (close
+//                     and fclose still release what they close, as they do
+//                     on Linux whatever they report)
+//   short             it does part of the work, half of what was asked, and
+//                     says so; for fread a read error follows the part read
+//   short-then-errno  as short, and the next call of the same function fails
+//                     with the error number: a disk running full
+//   eintr             it fails with EINTR once, as if a signal came first
+inline constexpr std::string_view mode_errno = "errno";
+inline constexpr std::string_view mode_short = "short";
+inline constexpr std::string_view mode_short_then_errno = "short-then-errno";
+inline constexpr std::string_view mode_eintr = "eintr";
+
+// The environment that chooses the fault and where the report goes.
+inline constexpr const char* fault_function_variable = "TARVO_FAULT_FUNCTION";
+inline constexpr const char* fault_call_variable = "TARVO_FAULT_CALL";  // 1 for the first call
+inline constexpr const char* fault_mode_variable = "TARVO_FAULT_MODE";
+inline constexpr const char* fault_errno_variable =
+    "TARVO_FAULT_ERRNO";  // a number; each function has its own default
+inline constexpr const char* fault_report_variable = "TARVO_FAULT_REPORT";

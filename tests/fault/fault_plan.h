@@ -1,0 +1,33 @@
+// Which ways of failing each function are tried: those its callers can meet in practice.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "fault_functions.h"
+
+struct fault_target {
+    std::string_view function;
+    std::vector<std::string_view> modes;
+};
+
+// fstat and tcgetattr do not wait, so no signal can interrupt them; only
+// calls that move data can come back short.
+inline const std::vector<fault_target> fault_targets = {
+    {"open", {mode_errno, mode_eintr}},
+    {"read", {mode_errno, mode_short, mode_short_then_errno, mode_eintr}},
+    {"pread", {mode_errno, mode_short, mode_short_then_errno, mode_eintr}},
+    {"pwrite", {mode_errno, mode_short, mode_short_then_errno, mode_eintr}},
+    {"write", {mode_errno, mode_short, mode_short_then_errno, mode_eintr}},
+    {"close", {mode_errno, mode_eintr}},
+    {"fstat", {mode_errno}},
+    {"fsync", {mode_errno, mode_eintr}},
+    {"fdatasync", {mode_errno, mode_eintr}},
+    {"tcgetattr", {mode_errno}},
+    {"tcsetattr", {mode_errno, mode_eintr}},
+    {"poll", {mode_errno, mode_eintr}},
+    {"getc", {mode_errno, mode_eintr}},
+    {"fread", {mode_errno, mode_short, mode_eintr}},
+    {"fflush", {mode_errno, mode_eintr}},
+    {"fclose", {mode_errno, mode_eintr}},
+};
