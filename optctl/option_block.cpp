@@ -3,9 +3,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <new>
-#include <string.h>
 
 #include "block_file.h"
 #include "little_endian.h"
@@ -13,19 +13,37 @@
 std::string target_name;
 std::array<std::int16_t, option_word_count> option_copy{};
 
+namespace {
+
+// How far the search may move on when the byte under the marker's last place
+// does not complete a marker: to where that byte's last place within the
+// marker (its final byte left out) would stand, or past it if it has none.
+// No marker can begin within the bytes skipped, so the first one is found.
+constexpr std::array<std::uint8_t, 256> marker_skips = [] {
+    std::array<std::uint8_t, 256> skips{};
+    skips.fill(static_cast<std::uint8_t>(option_marker.size()));
+    for (std::size_t i = 0; i + 1 < option_marker.size(); ++i)
+        skips[option_marker[i]] = static_cast<std::uint8_t>(option_marker.size() - 1 - i);
+    return skips;
+}();
+
+}  // namespace
+
 std::ptrdiff_t find_option_block(std::span<const std::uint8_t> window, std::size_t count)
 {
     count = std::min(count, window.size());
     if (count < marked_block_size)
         return no_block_found;
-    // A marker counts only when its block fits as well, so the marker itself
-    // must end 14 bytes before count: searching no further than that reads
-    // nothing past count. memmem finds the first marker, also one that begins
-    // inside a near miss.
-    const void* marker = memmem(window.data(), count - option_block_size, option_marker.data(), option_marker.size());
-    if (marker == nullptr)
-        return no_block_found;
-    return static_cast<const std::uint8_t*>(marker) - window.data() + static_cast<std::ptrdiff_t>(option_marker.size());
+    // A marker counts only when its block fits as well, so no candidate
+    // begins past count - 31 and nothing past count is read.
+    const std::size_t last_start = count - marked_block_size;
+    constexpr std::size_t last = option_marker.size() - 1;
+    for (std::size_t p = 0; p <= last_start; p += marker_skips[window[p + last]]) {
+        if (window[p + last] == option_marker[last] && window[p] == option_marker[0] &&
+            std::memcmp(window.data() + p + 1, option_marker.data() + 1, last - 1) == 0)
+            return static_cast<std::ptrdiff_t>(p + option_marker.size());
+    }
+    return no_block_found;
 }
 
 namespace {
