@@ -18,9 +18,25 @@ constexpr DWORD shared_with_others = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_S
 // table at its first byte 26 and shrink its CR LF pairs.
 std::FILE* stream_of(HANDLE file, int open_flags, const char* stream_mode)
 {
-    const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(file), open_flags | _O_BINARY);
+    int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(file), open_flags | _O_BINARY);
     if (descriptor < 0) {
         CloseHandle(file);
+        return nullptr;
+    }
+    // Started without a standard output, the file would get its number, and
+    // the report would be written into it. Copies take the lowest free
+    // numbers, so the one above the standard three is kept.
+    int low[3];
+    int taken = 0;
+    while (descriptor >= 0 && descriptor <= 2 && taken < 3) {
+        low[taken++] = descriptor;
+        descriptor = _dup(descriptor);
+    }
+    for (int i = 0; i < taken; ++i)
+        _close(low[i]);
+    if (descriptor < 0 || descriptor <= 2) {
+        if (descriptor >= 0)
+            _close(descriptor);
         return nullptr;
     }
     std::FILE* stream = _fdopen(descriptor, stream_mode);

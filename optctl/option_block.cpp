@@ -3,29 +3,47 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <new>
 
 #include "block_file.h"
-#include "byte_search.h"
 #include "little_endian.h"
 
 std::string target_name;
 std::array<std::int16_t, option_word_count> option_copy{};
+
+namespace {
+
+// How far the search may move on when the byte under the marker's last place
+// does not complete a marker: to where that byte's last place within the
+// marker (its final byte left out) would stand, or past it if it has none.
+// No marker can begin within the bytes skipped, so the first one is found.
+constexpr std::array<std::uint8_t, 256> marker_skips = [] {
+    std::array<std::uint8_t, 256> skips{};
+    skips.fill(static_cast<std::uint8_t>(option_marker.size()));
+    for (std::size_t i = 0; i + 1 < option_marker.size(); ++i)
+        skips[option_marker[i]] = static_cast<std::uint8_t>(option_marker.size() - 1 - i);
+    return skips;
+}();
+
+}  // namespace
 
 std::ptrdiff_t find_option_block(std::span<const std::uint8_t> window, std::size_t count)
 {
     count = std::min(count, window.size());
     if (count < marked_block_size)
         return no_block_found;
-    // A marker counts only when its block fits as well, so the marker itself
-    // must end 14 bytes before count: searching no further than that reads
-    // nothing past count. The search finds the first marker, also one that
-    // begins inside a near miss.
-    const std::ptrdiff_t marker = find_bytes(window.first(count - option_block_size), option_marker);
-    if (marker < 0)
-        return no_block_found;
-    return marker + static_cast<std::ptrdiff_t>(option_marker.size());
+    // A marker counts only when its block fits as well, so no candidate
+    // begins past count - 31 and nothing past count is read.
+    const std::size_t last_start = count - marked_block_size;
+    constexpr std::size_t last = option_marker.size() - 1;
+    for (std::size_t p = 0; p <= last_start; p += marker_skips[window[p + last]]) {
+        if (window[p + last] == option_marker[last] && window[p] == option_marker[0] &&
+            std::memcmp(window.data() + p + 1, option_marker.data() + 1, last - 1) == 0)
+            return static_cast<std::ptrdiff_t>(p + option_marker.size());
+    }
+    return no_block_found;
 }
 
 namespace {
@@ -38,7 +56,7 @@ struct located_block {
 
 // Reads the file's last 50000 bytes into the window and searches them. A file
 // shorter than the window holds no block, whatever it contains.
-located_block locate_block(block_file file, std::span<std::uint8_t> window)
+located_block locate_block(int file, std::span<std::uint8_t> window)
 {
     std::int64_t length = 0;
     if (!block_file_length(file, length) || length < static_cast<std::int64_t>(search_window_size))
@@ -57,10 +75,10 @@ std::unique_ptr<std::uint8_t[]> reserve_search_window()
     return std::unique_ptr<std::uint8_t[]>(new (std::nothrow) std::uint8_t[search_window_size]);
 }
 
-block_file open_target(block_file_mode mode)
+int open_target(block_file_mode mode)
 {
-    const block_file file = open_block_file(target_name, mode);
-    if (file == no_block_file) {
+    const int file = open_block_file(target_name, mode);
+    if (file < 0) {
         std::fputs("Unable to open ", stdout);
         std::fwrite(target_name.data(), 1, target_name.size(), stdout);
         std::fputs(".", stdout);
@@ -76,8 +94,8 @@ int read_option_block()
     if (!search_window)
         return 0;
     const std::span<std::uint8_t> window(search_window.get(), search_window_size);
-    const block_file file = open_target(block_file_mode::read_only);
-    if (file == no_block_file)
+    const int file = open_target(block_file_mode::read_only);
+    if (file < 0)
         return 0;
     const located_block block = locate_block(file, window);
     close_block_file(file);  // opened for reading only: a failing close loses nothing
@@ -94,8 +112,8 @@ int write_option_block()
     if (!search_window)
         return 0;
     const std::span<std::uint8_t> window(search_window.get(), search_window_size);
-    const block_file file = open_target(block_file_mode::read_write);
-    if (file == no_block_file)
+    const int file = open_target(block_file_mode::read_write);
+    if (file < 0)
         return 0;
     // The block is searched again: the file may have changed since it was read.
     const located_block block = locate_block(file, window);

@@ -1,0 +1,23 @@
+# Debian's hardening flags, as dpkg-buildflags gives them, for every build of
+# the tools. The sanitizer and fuzzing builds go without: their own checks of
+# memory and stack take the place of these, and fortified functions would
+# hide calls from their interceptors.
+include(CMakeDependentOption)
+# They are made for ELF programs; the Windows build has the PE linker's own.
+cmake_dependent_option(TARVO_HARDENING "Build with Debian's hardening flags" ON
+  "NOT TARVO_SANITIZE;NOT TARVO_FUZZ;NOT WIN32" OFF)
+
+if(TARVO_HARDENING)
+  add_compile_options(-fstack-protector-strong -Wformat -Werror=format-security)
+  # glibc checks buffer sizes only in optimised code, and warns at -O0 that it
+  # cannot. A level named in the user's own flags (as a distribution's build
+  # passes it) is left as it is; the -U spares a compiler that defines it by
+  # default the warning of a redefinition.
+  if(NOT CMAKE_CXX_FLAGS MATCHES "_FORTIFY_SOURCE")
+    add_compile_options("$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
+  endif()
+  add_link_options(LINKER:-z,relro LINKER:-z,now)
+  include(CheckPIESupported)
+  check_pie_supported()
+  set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+endif()
