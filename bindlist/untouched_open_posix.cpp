@@ -18,15 +18,6 @@ std::FILE* open_stream(const char* file_name, int flags, const char* stream_mode
         fd = open(file_name, flags | O_NOCTTY);
     if (fd < 0)
         return nullptr;
-    // Started with standard output closed, the file would get its number,
-    // and the report would be written into it.
-    if (fd <= STDERR_FILENO) {
-        const int above = fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
-        close(fd);
-        if (above < 0)
-            return nullptr;
-        fd = above;
-    }
     std::FILE* file = fdopen(fd, stream_mode);
     if (file == nullptr)
         close(fd);
