@@ -13,12 +13,7 @@ namespace {
 // A report that runs into a full disk fails with the cause, whatever its size.
 TEST_F(Bindlist, AReportOnAFullDiskFailsWithTheCause)
 {
-    key_set_image full;
-    for (std::uint16_t row = 0; row < max_rows; ++row)
-        full.bindings.push_back({static_cast<std::uint16_t>(0x1E61 + row), 0, 0, 0, 10004});
-    dir.write("full.set", key_set_bytes(full));
-    dir.write("one.set", key_set_bytes(one_binding_table()));
-    dir.write("one.key", single_key_text({0x3B00, 0, 0, 1, 0, 10004, 'a', 0}));
+    write_report_files();
     struct output_case {
         const char* name;
         std::vector<std::string> args;
@@ -31,12 +26,7 @@ TEST_F(Bindlist, AReportOnAFullDiskFailsWithTheCause)
     };
     for (const output_case& c : cases) {
         SCOPED_TRACE(c.name);
-        program_run how;
-        how.args = c.args;
-        how.working_directory = dir.path().string();
-        run_options options;
-        options.standard_output = output_target::dev_full;
-        const program_result result = run_program(BINDLIST_PATH, how, options);
+        const program_result result = run_with_output(c.args, output_target::dev_full);
         EXPECT_EQ(result.exit_status, file_unusable);
         EXPECT_EQ(result.err, "bindlist: standard output: No space left on device\n");
     }

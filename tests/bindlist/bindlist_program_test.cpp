@@ -101,12 +101,7 @@ TEST_F(Bindlist, ListsATableSortedWithEveryKindOfBinding)
 // disk is tried where the system has a device that is always full.
 TEST_F(Bindlist, AReportThatCannotBeWrittenFailsWithTheCause)
 {
-    key_set_image full;
-    for (std::uint16_t row = 0; row < max_rows; ++row)
-        full.bindings.push_back({static_cast<std::uint16_t>(0x1E61 + row), 0, 0, 0, 10004});
-    dir.write("full.set", key_set_bytes(full));
-    dir.write("one.set", key_set_bytes(one_binding_table()));
-    dir.write("one.key", single_key_text({0x3B00, 0, 0, 1, 0, 10004, 'a', 0}));
+    write_report_files();
     struct output_case {
         const char* name;
         std::vector<std::string> args;
@@ -121,12 +116,7 @@ TEST_F(Bindlist, AReportThatCannotBeWrittenFailsWithTheCause)
     const std::string key_file = read_file(dir.file("one.key"));
     for (const output_case& c : cases) {
         SCOPED_TRACE(c.name);
-        program_run how;
-        how.args = c.args;
-        how.working_directory = dir.path().string();
-        run_options options;
-        options.standard_output = c.output;
-        const program_result result = run_program(BINDLIST_PATH, how, options);
+        const program_result result = run_with_output(c.args, c.output);
         EXPECT_EQ(result.exit_status, file_unusable);
         EXPECT_EQ(result.err, c.expected_err);
         // With standard output closed, the file opened next must not take its place.

@@ -2,23 +2,13 @@
 #include <string>
 #include <vector>
 
+#include "line_ends.h"
 #include "bindlist_run.h"
 #include "windows_files.h"
 
 namespace {
 
 using namespace std::string_literals;
-
-std::string with_crlf(const std::string& text)
-{
-    std::string converted;
-    for (const char c : text) {
-        if (c == '\n')
-            converted += '\r';
-        converted += c;
-    }
-    return converted;
-}
 
 TEST_F(Bindlist, AReportOnAFullDiskFailsWithTheCause)
 {

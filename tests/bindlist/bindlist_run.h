@@ -72,6 +72,21 @@ protected:
         }
     }
 
+    // Runs bindlist with its standard output sent where output says.
+    program_result run_with_output(const std::vector<std::string>& args, output_target output)
+    {
+        program_run how;
+        how.args = args;
+        how.working_directory = dir.path().string();
+        run_options options;
+        options.standard_output = output;
+        return run_program(BINDLIST_PATH, how, options);
+    }
+
+    // Reports short and long for the runs whose output cannot be written:
+    // one.set, full.set (500 rows, more than any output buffer) and one.key.
+    void write_report_files();
+
     temp_dir dir;
 };
 
@@ -80,4 +95,14 @@ inline key_set_image one_binding_table()
     key_set_image image;
     image.bindings = {{0x3B00, 0, 0, 0, 10004}};
     return image;
+}
+
+inline void Bindlist::write_report_files()
+{
+    key_set_image full;
+    for (std::uint16_t row = 0; row < max_rows; ++row)
+        full.bindings.push_back({static_cast<std::uint16_t>(0x1E61 + row), 0, 0, 0, 10004});
+    dir.write("full.set", key_set_bytes(full));
+    dir.write("one.set", key_set_bytes(one_binding_table()));
+    dir.write("one.key", single_key_text({0x3B00, 0, 0, 1, 0, 10004, 'a', 0}));
 }

@@ -6,21 +6,11 @@
 
 #include <chrono>
 
+#include "line_ends.h"
 #include "scripted_run.h"
 #include "windows_files.h"
 
 namespace {
-
-std::string with_crlf(const std::string& text)
-{
-    std::string converted;
-    for (const char c : text) {
-        if (c == '\n')
-            converted += '\r';
-        converted += c;
-    }
-    return converted;
-}
 
 TEST(ScriptedRun, AShortWriteIsAFailedSave)
 {

@@ -13,6 +13,8 @@
 #include <thread>
 #include <unistd.h>
 
+#include "line_ends.h"
+
 namespace {
 
 void write_all(int fd, const void* data, std::size_t size)
@@ -283,13 +285,7 @@ int terminal_session::wait_for_end()
 
 std::string on_terminal(const std::string& text)
 {
-    std::string shown;
-    for (const char c : text) {
-        if (c == '\n')
-            shown += '\r';
-        shown += c;
-    }
-    return shown;
+    return with_crlf(text);
 }
 
 std::string drawn_text(const std::string& output)
