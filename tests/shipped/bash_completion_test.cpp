@@ -13,14 +13,14 @@ const std::string completion_folder = std::string(PROJECT_SOURCE_PATH) + "/compl
 
 // Sources the completion file, finds the function that `complete -p` names
 // for the command and calls it as bash does when Tab is pressed after the
-// words given, the last being the one under completion. Prints the spec,
+// words given, the last being the one under completion. Prints the registration,
 // then the offers one to a line in byte order.
 const char* const complete_words = R"(
 source "$1" || exit 1
 shift
-spec=$(complete -p "$1") || exit 1
-echo "$spec"
-function=${spec##* -F }
+registration=$(complete -p "$1") || exit 1
+echo "$registration"
+function=${registration##* -F }
 function=${function%% *}
 COMP_WORDS=("$@")
 COMP_CWORD=$(($# - 1))
@@ -43,7 +43,7 @@ protected:
     }
 
     struct completion {
-        std::string spec;
+        std::string registration;  // the complete command that registers the function
         std::vector<std::string> offers;
     };
 
@@ -61,7 +61,7 @@ protected:
         std::size_t start = 0;
         for (std::size_t end; (end = result.out.find('\n', start)) != std::string::npos; start = end + 1) {
             if (start == 0)
-                got.spec = result.out.substr(0, end);
+                got.registration = result.out.substr(0, end);
             else
                 got.offers.push_back(result.out.substr(start, end - start));
         }
@@ -76,7 +76,7 @@ TEST_F(BashCompletion, EachProgramIsCompletedWithFileNamesQuoted)
     // -o filenames: bash quotes the blank in "a b.set" and marks folders with a slash.
     for (const char* program : {"bindlist", "optctl"}) {
         SCOPED_TRACE(program);
-        EXPECT_NE(complete({program, ""}).spec.find(" -o filenames "), std::string::npos);
+        EXPECT_NE(complete({program, ""}).registration.find(" -o filenames "), std::string::npos);
     }
 }
 
