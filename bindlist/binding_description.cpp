@@ -100,12 +100,6 @@ step_source pool_steps(pool_walk& walk)
     return {next_pool_word, &walk};
 }
 
-void print_pool_macro_steps(std::uint16_t start, const step_labels& labels)
-{
-    pool_walk walk{start};
-    print_macro_steps(pool_steps(walk), labels);
-}
-
 void describe_binding(std::uint16_t kind, std::uint16_t value, step_source steps, const step_labels& labels,
                       const step_labels* recorded_labels)
 {

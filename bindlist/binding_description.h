@@ -49,7 +49,6 @@ struct pool_walk {
     int next;
 };
 step_source pool_steps(pool_walk& walk);
-void print_pool_macro_steps(std::uint16_t start, const step_labels& labels);
 
 // Prints what a binding does, after its name field: its function or
 // character, its macro steps from steps, or its SKRIB name. Kind 3 is a

@@ -20,9 +20,9 @@ namespace {
 // within this time; terminals send a sequence in one burst.
 constexpr int escape_wait_ms = 100;
 
-enum class console_kind { undecided, terminal, standard_input };
+enum class console_kind { terminal, standard_input };
 
-console_kind console = console_kind::undecided;
+console_kind console = console_kind::standard_input;
 int terminal_fd = -1;
 termios saved_settings{};
 termios raw_settings{};
@@ -139,9 +139,8 @@ bool stop_signal_ignored_or_blocked(int signal_number)
 // is brought to the foreground, as any full-screen program does.
 bool enter_raw_mode()
 {
-    if (!in_foreground() && stop_signal_ignored_or_blocked(SIGTTOU)) {
+    if (!in_foreground() && stop_signal_ignored_or_blocked(SIGTTOU))
         return refuse_keyboard("not the terminal's foreground job");
-    }
     raw_settings = saved_settings;
     raw_settings.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR);
     raw_settings.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | IEXTEN);
@@ -279,7 +278,6 @@ bool read_terminal_line(std::string& line)
 
 bool open_keyboard()
 {
-    console = console_kind::standard_input;
     int fd = -1;
     do
         fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);

@@ -180,11 +180,17 @@ TEST_F(PoolText, PoolStepsStopAtTheEndOfStorage)
 {
     key_set_table.string_pool[max_pool_words - 2] = 7181;
     key_set_table.string_pool[max_pool_words - 1] = 0x0061;
-    EXPECT_EQ(printed([] { print_pool_macro_steps(max_pool_words - 2, table_step_labels); }),
+    const auto pool_macro_from = [](int start) {
+        return printed([start] {
+            pool_walk walk{start};
+            print_macro_steps(pool_steps(walk), table_step_labels);
+        });
+    };
+    EXPECT_EQ(pool_macro_from(max_pool_words - 2),
               "            Key: 'return'\n"
               "     Keystrokes: 'a'\n");
-    EXPECT_EQ(printed([] { print_pool_macro_steps(max_pool_words, table_step_labels); }), "");
-    EXPECT_EQ(printed([] { print_pool_macro_steps(0xFFFF, table_step_labels); }), "");
+    EXPECT_EQ(pool_macro_from(max_pool_words), "");
+    EXPECT_EQ(pool_macro_from(0xFFFF), "");
 }
 
 }  // namespace
