@@ -2,6 +2,7 @@
 #include "program_entry.h"
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -27,5 +28,9 @@ void hold_closed_standard_descriptors()
 int main(int argc, char** argv)
 {
     hold_closed_standard_descriptors();
+    // Under a file size limit a write past it would end the program by
+    // SIGXFSZ, optctl's between the two halves of a block; ignored, the write
+    // fails with EFBIG instead and takes the paths every failed write takes.
+    std::signal(SIGXFSZ, SIG_IGN);
     return program_main(argc, argv);
 }

@@ -29,6 +29,12 @@ std::size_t read_block_file(block_file file, std::int64_t offset, std::span<std:
 // Writes all of bytes at offset; false when any of them could not be written.
 bool write_block_file(block_file file, std::int64_t offset, std::span<const std::uint8_t> bytes);
 
+// Keeps other cooperating writers (a second optctl among them) out of the
+// file until it is closed. Waits a little for a lock that another program
+// holds, but never for long: false when the file stays locked. A file system
+// that knows no locks lets the save go on unlocked, as before there were any.
+bool lock_block_file(block_file file);
+
 // Waits until what was written is on the storage device; false when the
 // system reports that it may not be.
 bool flush_block_file(block_file file);

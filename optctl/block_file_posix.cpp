@@ -2,6 +2,7 @@
 #include "block_file.h"
 
 #include <cerrno>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -66,6 +67,36 @@ bool write_block_file(block_file handle, std::int64_t offset, std::span<const st
         done += static_cast<std::size_t>(put);
     }
     return true;
+}
+
+// A record lock rather than flock: it is the one POSIX defines, and the one
+// that NFS carries to the server, so that runs on two machines exclude each
+// other too. Its catch, that closing any descriptor of the file lets go of
+// it, cannot bite: the save holds this one descriptor only.
+//
+// F_SETLKW could wait forever on a process that is stuck while holding the
+// lock, so the lock is tried again and again for a bounded time instead. A
+// second save waits out the first this way, which takes well under a second.
+bool lock_block_file(block_file handle)
+{
+    constexpr int tries = 100;
+    constexpr long pause_ns = 20'000'000;  // 2 seconds in all
+    struct flock whole_file{};
+    whole_file.l_type = F_WRLCK;
+    whole_file.l_whence = SEEK_SET;
+    whole_file.l_start = 0;
+    whole_file.l_len = 0;
+    for (int attempt = 0; attempt < tries; ++attempt) {
+        if (fcntl(static_cast<int>(handle), F_SETLK, &whole_file) == 0)
+            return true;
+        if (errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL)
+            return true;
+        if (errno != EACCES && errno != EAGAIN && errno != EINTR)
+            return false;
+        const timespec pause{0, pause_ns};
+        nanosleep(&pause, nullptr);
+    }
+    return false;
 }
 
 bool flush_block_file(block_file handle)

@@ -105,6 +105,13 @@ bool write_block_file(block_file file, std::int64_t offset, std::span<const std:
     return true;
 }
 
+// The file was opened sharing reading only, so no other writer can be in it
+// until it is closed: that is the lock already.
+bool lock_block_file(block_file)
+{
+    return true;
+}
+
 bool flush_block_file(block_file file)
 {
     return FlushFileBuffers(handle_of(file)) != 0;

@@ -5,6 +5,7 @@
 #include "option_block.h"
 #include "options_menu.h"
 #include "program_entry.h"
+#include "save_guard.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ int program_main(int argc, char** argv)
     restore_keyboard();
     if (outcome == menu_abandon)
         return exit_abandoned;
+    hold_interruptions_for_save();
     if (write_option_block())
         return exit_saved;
     std::printf("Unable to update [%s]!!\n", target_name.c_str());

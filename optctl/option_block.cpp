@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <memory>
-#include <new>
 
 #include "block_file.h"
 #include "little_endian.h"
@@ -48,6 +46,14 @@ std::ptrdiff_t find_option_block(std::span<const std::uint8_t> window, std::size
 
 namespace {
 
+// The one window of the program, so that neither a read nor a save ever
+// asks for memory it might not get.
+std::array<std::uint8_t, search_window_size> search_window;
+
+// The block as read at start: a save writes only over these very bytes.
+bool block_was_read = false;
+std::array<std::uint8_t, option_block_size> block_as_read{};
+
 struct located_block {
     bool found = false;
     std::size_t place = 0;   // of the block's first byte, in the window
@@ -56,7 +62,7 @@ struct located_block {
 
 // Reads the file's last 50000 bytes into the window and searches them. A file
 // shorter than the window holds no block, whatever it contains.
-located_block locate_block(int file, std::span<std::uint8_t> window)
+located_block locate_block(block_file file, std::span<std::uint8_t> window)
 {
     std::int64_t length = 0;
     if (!block_file_length(file, length) || length < static_cast<std::int64_t>(search_window_size))
@@ -69,16 +75,10 @@ located_block locate_block(int file, std::span<std::uint8_t> window)
     return {true, static_cast<std::size_t>(place), start + place};
 }
 
-// The window lives only for one read or write, and its lack is a quiet failure.
-std::unique_ptr<std::uint8_t[]> reserve_search_window()
+block_file open_target(block_file_mode mode)
 {
-    return std::unique_ptr<std::uint8_t[]>(new (std::nothrow) std::uint8_t[search_window_size]);
-}
-
-int open_target(block_file_mode mode)
-{
-    const int file = open_block_file(target_name, mode);
-    if (file < 0) {
+    const block_file file = open_block_file(target_name, mode);
+    if (file == no_block_file) {
         std::fputs("Unable to open ", stdout);
         std::fwrite(target_name.data(), 1, target_name.size(), stdout);
         std::fputs(".", stdout);
@@ -86,38 +86,85 @@ int open_target(block_file_mode mode)
     return file;
 }
 
+void say_why_not_saved(const char* cause)
+{
+    std::fflush(stdout);  // what the menu printed comes first at a terminal
+    std::fputs("optctl: ", stderr);
+    std::fwrite(target_name.data(), 1, target_name.size(), stderr);
+    std::fprintf(stderr, ": %s\n", cause);
+}
+
+// A write never lengthens the file: one cut short since the search is left
+// as it now is. Checked again just before the write; no system call can
+// close the last gap, which the check after the flush covers.
+bool block_fits(block_file file, const located_block& block, std::int64_t& length)
+{
+    return block_file_length(file, length) && length >= block.offset + static_cast<std::int64_t>(option_block_size);
+}
+
+// Once on the device, the marker must still stand in front of the new bytes
+// and the file end where it did; else someone cut or rewrote the file under
+// the save, and what it holds now is nothing the run can vouch for.
+bool block_stands(block_file file, const located_block& block, std::int64_t length_before,
+                  std::span<const std::uint8_t> bytes)
+{
+    std::array<std::uint8_t, marked_block_size> found{};
+    const std::int64_t marker_offset = block.offset - static_cast<std::int64_t>(option_marker.size());
+    std::int64_t length = 0;
+    return read_block_file(file, marker_offset, found) == found.size() &&
+           std::equal(option_marker.begin(), option_marker.end(), found.begin()) &&
+           std::equal(bytes.begin(), bytes.end(), found.begin() + option_marker.size()) &&
+           block_file_length(file, length) && length == length_before;
+}
+
 }  // namespace
 
 int read_option_block()
 {
-    const auto search_window = reserve_search_window();
-    if (!search_window)
+    const block_file file = open_target(block_file_mode::read_only);
+    if (file == no_block_file)
         return 0;
-    const std::span<std::uint8_t> window(search_window.get(), search_window_size);
-    const int file = open_target(block_file_mode::read_only);
-    if (file < 0)
-        return 0;
-    const located_block block = locate_block(file, window);
+    const located_block block = locate_block(file, search_window);
     close_block_file(file);  // opened for reading only: a failing close loses nothing
     if (!block.found)
         return 0;
     for (std::size_t word = 0; word < option_word_count; ++word)
-        option_copy[word] = static_cast<std::int16_t>(le16_at(window, block.place + 2 * word));
+        option_copy[word] = static_cast<std::int16_t>(le16_at(search_window, block.place + 2 * word));
+    std::copy_n(search_window.begin() + static_cast<std::ptrdiff_t>(block.place), option_block_size,
+                block_as_read.begin());
+    block_was_read = true;
     return 1;
 }
 
 int write_option_block()
 {
-    const auto search_window = reserve_search_window();
-    if (!search_window)
+    const std::span<std::uint8_t> window(search_window);
+    const block_file file = open_target(block_file_mode::read_write);
+    if (file == no_block_file)
         return 0;
-    const std::span<std::uint8_t> window(search_window.get(), search_window_size);
-    const int file = open_target(block_file_mode::read_write);
-    if (file < 0)
+    // From here to the close no other cooperating save can come between.
+    if (!lock_block_file(file)) {
+        say_why_not_saved("the file is locked by another program");
+        close_block_file(file);
         return 0;
+    }
     // The block is searched again: the file may have changed since it was read.
     const located_block block = locate_block(file, window);
     if (!block.found) {
+        close_block_file(file);
+        return 0;
+    }
+    // Another save, a new build renamed over the file or a link pointed
+    // elsewhere: writing then would undo what someone else stored. A block
+    // that only moved, its bytes the same, is still the one read.
+    const std::span<const std::uint8_t> old_bytes = window.subspan(block.place, option_block_size);
+    if (!block_was_read || !std::equal(old_bytes.begin(), old_bytes.end(), block_as_read.begin())) {
+        say_why_not_saved("the option block changed since it was read");
+        close_block_file(file);
+        return 0;
+    }
+    std::int64_t length = 0;
+    if (!block_fits(file, block, length)) {
         close_block_file(file);
         return 0;
     }
@@ -129,8 +176,14 @@ int write_option_block()
     // fails) puts the block's old bytes back, so that it is never left half
     // old and half new.
     if (!write_block_file(file, block.offset, bytes) || !flush_block_file(file)) {
-        write_block_file(file, block.offset, window.subspan(block.place, option_block_size));
-        flush_block_file(file);
+        if (block_fits(file, block, length)) {
+            write_block_file(file, block.offset, old_bytes);
+            flush_block_file(file);
+        }
+        close_block_file(file);
+        return 0;
+    }
+    if (!block_stands(file, block, length, bytes)) {
         close_block_file(file);
         return 0;
     }

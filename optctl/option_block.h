@@ -21,7 +21,7 @@
 //
 // The marker and its whole block must lie within the last 50000 bytes of the
 // file; nothing before those bytes is ever read, so a huge executable costs
-// no more than a small one.
+// no more than a small one. Those bytes go into one program-wide window.
 inline constexpr std::array<std::uint8_t, 17> option_marker = {
     'C', 'o', 'd', 'e', ':', ' ', 'T', 'a', 'r', 'v', 'o', ' ', '@', '@', '@', '@', 0x00};
 constexpr std::size_t option_word_count = 7;
@@ -53,7 +53,11 @@ std::ptrdiff_t find_option_block(std::span<const std::uint8_t> window, std::size
 int read_option_block();
 
 // Store option_copy into the block of target_name, changing only its 14
-// bytes; 1 only when every byte was written, flushed to the storage device
-// and the file closed cleanly. After a failed write or flush the block's old
-// bytes are written back.
+// bytes, and only when they are still those read_option_block found (the
+// block may have moved); otherwise, or when another program holds the file
+// locked, it writes nothing and says why in one line on standard error. The
+// file is locked from the comparison to the close and never made longer.
+// 1 only when every byte was written, flushed to the storage device, found
+// again behind the marker and the file closed cleanly. After a failed write
+// or flush the block's old bytes are written back.
 int write_option_block();
