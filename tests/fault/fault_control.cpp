@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <csignal>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -29,6 +30,18 @@ int chosen_error = 0;
 long follow_up_call = 0;  // the call that fails after a short one, or 0
 fault_outcome outcome = fault_outcome::none;
 const char* report_path = nullptr;
+
+// The act chosen, read from the environment once; see fault_functions.h.
+enum class act_kind { none, truncate, overwrite, signal };
+std::size_t act_function = function_count;
+long act_call = 0;
+act_moment act_when = act_moment::before;
+act_kind act = act_kind::none;
+long long act_number = 0;  // the length, the offset or the signal
+constexpr std::size_t largest_overwrite = 64;
+unsigned char act_bytes[largest_overwrite];
+std::size_t act_byte_count = 0;
+fault_outcome act_outcome = fault_outcome::none;
 
 // Descriptors of regular files the program opened, and whether they hold
 // written data that no fsync has reached yet. Higher ones are not followed.
@@ -76,8 +89,58 @@ fault_mode mode_named(const char* name)
     return fault_mode::fail_errno;
 }
 
+int hex_digit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+// truncate:LENGTH, overwrite:OFFSET:HEX or signal:NUMBER.
+void choose_act(const char* text)
+{
+    const std::string_view what = text;
+    const std::size_t colon = what.find(':');
+    if (colon == std::string_view::npos)
+        return;
+    const std::string_view name = what.substr(0, colon);
+    char* rest = nullptr;
+    act_number = std::strtoll(text + colon + 1, &rest, 10);
+    if (name == "truncate") {
+        act = act_kind::truncate;
+    } else if (name == "signal") {
+        act = act_kind::signal;
+    } else if (name == "overwrite" && *rest == ':') {
+        for (const char* hex = rest + 1; hex[0] != '\0' && hex[1] != '\0' && act_byte_count < largest_overwrite;
+             hex += 2)
+            act_bytes[act_byte_count++] = static_cast<unsigned char>(hex_digit(hex[0]) * 16 + hex_digit(hex[1]));
+        act = act_kind::overwrite;
+    }
+}
+
+void arm_act_from_environment()
+{
+    const char* function = std::getenv(act_function_variable);
+    const char* text = std::getenv(act_variable);
+    for (std::size_t i = 0; function != nullptr && i < function_count; ++i)
+        if (fault_function_names[i] == function)
+            act_function = i;
+    if (act_function == function_count || text == nullptr)
+        return;
+    const char* call = std::getenv(act_call_variable);
+    const char* when = std::getenv(act_when_variable);
+    act_call = call != nullptr ? std::strtol(call, nullptr, 10) : 1;
+    act_when = when != nullptr && std::string_view(when) == "after" ? act_moment::after : act_moment::before;
+    choose_act(text);
+    if (act != act_kind::none)
+        act_outcome = fault_outcome::not_reached;
+}
+
 void arm_from_environment()
 {
+    arm_act_from_environment();
     report_path = std::getenv(fault_report_variable);
     const char* function = std::getenv(fault_function_variable);
     const char* call = std::getenv(fault_call_variable);
@@ -191,6 +254,10 @@ __attribute__((destructor)) void write_report()
     }
     add(report, "fault ");
     add(report, outcome_name());
+    if (act_outcome != fault_outcome::none) {
+        add(report, "\nact ");
+        add(report, act_outcome == fault_outcome::applied ? "applied" : "not-reached");
+    }
     add(report, "\nunsynced ");
     add_number(report, unsynced_releases);
     add(report, "\n");
@@ -249,6 +316,48 @@ fault_decision decide_call(fault_function function)
     if (follow_up_call != 0 && call == follow_up_call)
         return {fault_action::fail, chosen_error};
     return {};
+}
+
+// Opens the file behind fd anew for writing, as another program would open
+// it; the program's own descriptor may be open for reading only.
+long open_for_writing(int fd)
+{
+    char path[32] = "/proc/self/fd/";
+    std::size_t length = std::strlen(path);
+    char digits[12];
+    int count = 0;
+    for (int n = fd; count == 0 || n > 0; n /= 10)
+        digits[count++] = static_cast<char>('0' + n % 10);
+    while (count > 0)
+        path[length++] = digits[--count];
+    path[length] = '\0';
+    return syscall(SYS_openat, AT_FDCWD, path, O_WRONLY | O_CLOEXEC);
+}
+
+// System calls alone, so that the act is neither counted nor faulted.
+void act_at(fault_function function, int fd, act_moment moment)
+{
+    const auto index = static_cast<std::size_t>(function);
+    if (!armed || index != act_function || moment != act_when || calls[index] != act_call ||
+        act_outcome != fault_outcome::not_reached)
+        return;
+    const int saved_errno = errno;
+    if (act == act_kind::signal) {
+        act_outcome = fault_outcome::applied;
+        syscall(SYS_kill, syscall(SYS_getpid), static_cast<int>(act_number));
+        errno = saved_errno;
+        return;
+    }
+    const long file = open_for_writing(fd);
+    if (file >= 0) {
+        const long done = act == act_kind::truncate
+                              ? syscall(SYS_ftruncate, file, static_cast<off_t>(act_number))
+                              : syscall(SYS_pwrite64, file, act_bytes, act_byte_count, static_cast<off_t>(act_number));
+        if (done >= 0)
+            act_outcome = fault_outcome::applied;
+        syscall(SYS_close, file);
+    }
+    errno = saved_errno;
 }
 
 void shortening_impossible()

@@ -18,6 +18,11 @@ struct fault_decision {
 // failed: they belong to the start-up of the libraries, not to the program.
 fault_decision decide_call(fault_function function);
 
+// Does the chosen act if the call of function just counted by decide_call
+// is the one chosen for it, at this moment.
+enum class act_moment { before, after };
+void act_at(fault_function function, int fd, act_moment moment);
+
 // The chosen call cannot be shortened (it asked for less than two bytes or
 // items, or the function has no count); it went through whole.
 void shortening_impossible();

@@ -56,3 +56,16 @@ inline constexpr const char* fault_mode_variable = "TARVO_FAULT_MODE";
 inline constexpr const char* fault_errno_variable =
     "TARVO_FAULT_ERRNO";  // a number; each function has its own default
 inline constexpr const char* fault_report_variable = "TARVO_FAULT_REPORT";
+
+// Besides failing a call, the library can do something to the program from
+// outside at one chosen call, as another program or the system would at
+// that moment: on the descriptor of a pread, pwrite, fsync or fstat, before
+// the call runs or just after it returns. The acts:
+//   truncate:LENGTH             cut the file to LENGTH bytes
+//   overwrite:OFFSET:HEX        write the bytes HEX (two digits each) at OFFSET
+//   signal:NUMBER               send the program the signal NUMBER
+// The call is counted as the fault's calls are, and may be a faulted one.
+inline constexpr const char* act_function_variable = "TARVO_ACT_FUNCTION";
+inline constexpr const char* act_call_variable = "TARVO_ACT_CALL";  // 1 for the first call
+inline constexpr const char* act_when_variable = "TARVO_ACT_WHEN";  // before (the default) or after
+inline constexpr const char* act_variable = "TARVO_ACT";

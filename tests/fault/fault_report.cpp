@@ -33,6 +33,8 @@ fault_report read_fault_report(const std::string& path)
             report.calls[function] = count;
         } else if (what == "fault") {
             words >> report.fault;
+        } else if (what == "act") {
+            words >> report.act;
         } else if (what == "unsynced") {
             words >> report.unsynced;
         } else if (what == "first-write") {

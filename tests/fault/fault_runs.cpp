@@ -107,7 +107,7 @@ run_record run_scenario(const fault_scenario& scenario, const fault_choice& faul
             scenario.program == scenario_program::bindlist ? BINDLIST_PATH : OPTCTL_PATH;
         const program_result result =
             run_program(program, {scenario.args, scenario.keys, dir.path().string(), -1},
-                        {environment, output, piped_run_timeout_ms});
+                        {environment, output, piped_run_timeout_ms, {}});
         record.timed_out = result.timed_out;
         record.exit_status = result.exit_status;
         record.signal = result.signal;

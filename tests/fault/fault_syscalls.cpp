@@ -41,19 +41,20 @@ template <typename Open> int faulted_open(int flags, Open open_file)
 
 // read, pread and their kin: transfer(count) does the call for count bytes.
 template <typename Transfer>
-ssize_t faulted_read(fault_function function, std::size_t count, Transfer transfer)
+ssize_t faulted_read(fault_function function, int fd, std::size_t count, Transfer transfer)
 {
     const fault_decision decision = decide_call(function);
+    act_at(function, fd, act_moment::before);
     if (decision.action == fault_action::fail) {
         errno = decision.error;
         return -1;
     }
-    if (decision.action == fault_action::shorten) {
-        if (count >= 2)
-            return transfer(count / 2);
+    if (decision.action == fault_action::shorten && count < 2)
         shortening_impossible();
-    }
-    return transfer(count);
+    const bool shorten = decision.action == fault_action::shorten && count >= 2;
+    const ssize_t result = transfer(shorten ? count / 2 : count);
+    act_at(function, fd, act_moment::after);
+    return result;
 }
 
 template <typename Transfer>
@@ -61,6 +62,7 @@ ssize_t faulted_write(fault_function function, int fd, off_t offset, const void*
                       Transfer transfer)
 {
     const fault_decision decision = decide_call(function);
+    act_at(function, fd, act_moment::before);
     if (decision.action == fault_action::fail) {
         note_written(fd, offset, data, count, -1);
         errno = decision.error;
@@ -71,25 +73,29 @@ ssize_t faulted_write(fault_function function, int fd, off_t offset, const void*
     const bool shorten = decision.action == fault_action::shorten && count >= 2;
     const ssize_t result = transfer(shorten ? count / 2 : count);
     note_written(fd, offset, data, count, result);
+    act_at(function, fd, act_moment::after);
     return result;
 }
 
 // fstat, tcgetattr and the like: no count to shorten, nothing done on failure.
-template <typename Call> int faulted_status_call(fault_function function, Call call)
+template <typename Call> int faulted_status_call(fault_function function, int fd, Call call)
 {
     const fault_decision decision = decide_call(function);
+    act_at(function, fd, act_moment::before);
     if (decision.action == fault_action::fail) {
         errno = decision.error;
         return -1;
     }
     if (decision.action == fault_action::shorten)
         shortening_impossible();
-    return call();
+    const int result = call();
+    act_at(function, fd, act_moment::after);
+    return result;
 }
 
 template <typename Sync> int faulted_sync(fault_function function, int fd, Sync sync)
 {
-    const int result = faulted_status_call(function, sync);
+    const int result = faulted_status_call(function, fd, sync);
     if (result == 0)
         note_synced(fd);
     return result;
@@ -97,7 +103,7 @@ template <typename Sync> int faulted_sync(fault_function function, int fd, Sync 
 
 template <typename Poll> int faulted_poll(Poll poll_descriptors)
 {
-    return faulted_status_call(fault_function::poll, poll_descriptors);
+    return faulted_status_call(fault_function::poll, -1, poll_descriptors);
 }
 
 off_t current_offset(int fd)
@@ -150,40 +156,40 @@ int __open64_2(const char* path, int flags)
 ssize_t read(int fd, void* data, size_t count)
 {
     static const auto next = next_function<ssize_t (*)(int, void*, size_t)>("read");
-    return faulted_read(fault_function::read, count, [&](size_t part) { return next(fd, data, part); });
+    return faulted_read(fault_function::read, fd, count, [&](size_t part) { return next(fd, data, part); });
 }
 
 ssize_t __read_chk(int fd, void* data, size_t count, size_t room)
 {
     static const auto next = next_function<ssize_t (*)(int, void*, size_t, size_t)>("__read_chk");
-    return faulted_read(fault_function::read, count, [&](size_t part) { return next(fd, data, part, room); });
+    return faulted_read(fault_function::read, fd, count, [&](size_t part) { return next(fd, data, part, room); });
 }
 
 ssize_t pread(int fd, void* data, size_t count, off_t offset)
 {
     static const auto next = next_function<ssize_t (*)(int, void*, size_t, off_t)>("pread");
-    return faulted_read(fault_function::pread, count,
+    return faulted_read(fault_function::pread, fd, count,
                         [&](size_t part) { return next(fd, data, part, offset); });
 }
 
 ssize_t pread64(int fd, void* data, size_t count, off64_t offset)
 {
     static const auto next = next_function<ssize_t (*)(int, void*, size_t, off64_t)>("pread64");
-    return faulted_read(fault_function::pread, count,
+    return faulted_read(fault_function::pread, fd, count,
                         [&](size_t part) { return next(fd, data, part, offset); });
 }
 
 ssize_t __pread_chk(int fd, void* data, size_t count, off_t offset, size_t room)
 {
     static const auto next = next_function<ssize_t (*)(int, void*, size_t, off_t, size_t)>("__pread_chk");
-    return faulted_read(fault_function::pread, count,
+    return faulted_read(fault_function::pread, fd, count,
                         [&](size_t part) { return next(fd, data, part, offset, room); });
 }
 
 ssize_t __pread64_chk(int fd, void* data, size_t count, off64_t offset, size_t room)
 {
     static const auto next = next_function<ssize_t (*)(int, void*, size_t, off64_t, size_t)>("__pread64_chk");
-    return faulted_read(fault_function::pread, count,
+    return faulted_read(fault_function::pread, fd, count,
                         [&](size_t part) { return next(fd, data, part, offset, room); });
 }
 
@@ -229,13 +235,13 @@ int close(int fd)
 int fstat(int fd, struct stat* status) noexcept
 {
     static const auto next = next_function<int (*)(int, struct stat*)>("fstat");
-    return faulted_status_call(fault_function::fstat, [&] { return next(fd, status); });
+    return faulted_status_call(fault_function::fstat, fd, [&] { return next(fd, status); });
 }
 
 int fstat64(int fd, struct stat64* status) noexcept
 {
     static const auto next = next_function<int (*)(int, struct stat64*)>("fstat64");
-    return faulted_status_call(fault_function::fstat, [&] { return next(fd, status); });
+    return faulted_status_call(fault_function::fstat, fd, [&] { return next(fd, status); });
 }
 
 int fsync(int fd)
@@ -253,13 +259,13 @@ int fdatasync(int fd)
 int tcgetattr(int fd, struct termios* settings) noexcept
 {
     static const auto next = next_function<int (*)(int, struct termios*)>("tcgetattr");
-    return faulted_status_call(fault_function::tcgetattr, [&] { return next(fd, settings); });
+    return faulted_status_call(fault_function::tcgetattr, fd, [&] { return next(fd, settings); });
 }
 
 int tcsetattr(int fd, int when, const struct termios* settings) noexcept
 {
     static const auto next = next_function<int (*)(int, int, const struct termios*)>("tcsetattr");
-    return faulted_status_call(fault_function::tcsetattr, [&] { return next(fd, when, settings); });
+    return faulted_status_call(fault_function::tcsetattr, fd, [&] { return next(fd, when, settings); });
 }
 
 int poll(struct pollfd* descriptors, nfds_t count, int timeout)

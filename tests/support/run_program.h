@@ -11,14 +11,17 @@ struct program_run {
     long max_file_size = -1;        // RLIMIT_FSIZE in bytes for the child (POSIX only); -1 leaves it alone
 };
 
-// Where the child's standard output goes. dev_full is POSIX only.
-enum class output_target { captured, dev_full, closed };
+// Where the child's standard output goes. dev_full and file are POSIX only;
+// file is run_options::output_file, created or emptied, where a file size
+// limit applies as it never does to a pipe.
+enum class output_target { captured, dev_full, closed, file };
 
 // Conditions for a run beyond its arguments and input.
 struct run_options {
     std::vector<std::string> environment;  // NAME=value entries added to the child's environment
     output_target standard_output = output_target::captured;
     int timeout_ms = -1;  // the child is killed once it runs longer; -1 lets it run
+    std::string output_file;  // for output_target::file
 };
 
 struct program_result {

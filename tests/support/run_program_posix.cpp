@@ -28,6 +28,11 @@ namespace {
         close(full);
     } else if (options.standard_output == output_target::closed) {
         close(STDOUT_FILENO);
+    } else if (options.standard_output == output_target::file) {
+        const int file = open(options.output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (file < 0 || dup2(file, STDOUT_FILENO) < 0)
+            _exit(127);
+        close(file);
     }
     for (const std::string& entry : options.environment)
         putenv(const_cast<char*>(entry.c_str()));  // the child's own copy, which lives until exec
@@ -36,8 +41,10 @@ namespace {
     if (run.max_file_size >= 0) {
         const rlimit limit{static_cast<rlim_t>(run.max_file_size), static_cast<rlim_t>(run.max_file_size)};
         setrlimit(RLIMIT_FSIZE, &limit);
-        signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG instead of killing
     }
+    // A shell starts programs with SIGXFSZ at its default, which ends them at
+    // a write past the limit; so does the test, whatever it inherited.
+    signal(SIGXFSZ, SIG_DFL);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(path.c_str()));
     for (const std::string& arg : run.args)

@@ -117,6 +117,8 @@ program_result run_program(const std::string& path, const program_run& run, cons
         ADD_FAILURE() << "Windows has no file size limit for a child";
     if (options.standard_output == output_target::dev_full)
         ADD_FAILURE() << "Windows has no device that is always full";
+    if (options.standard_output == output_target::file)
+        ADD_FAILURE() << "output to a file is for file size limits, which Windows does not have";
     HANDLE input_read, input_write, output_read, output_write, error_read, error_write;
     pipe_or_abort(input_read, input_write, true);
     pipe_or_abort(output_read, output_write, false);
