@@ -1,0 +1,80 @@
+// optctl's save against a lock that another program holds on the target: waited for a little, never for ever.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fcntl.h>
+#include <thread>
+#include <unistd.h>
+
+#include "executable_bytes.h"
+#include "expected_output.h"
+#include "run_program.h"
+#include "temp_dir.h"
+
+namespace {
+
+constexpr std::size_t marker_at = 70000;
+constexpr std::array<std::int16_t, 5> shown_at_start = {2048, 5120, 500, 1000, 400};
+const std::string menu_shown = banner + menu(shown_at_start) + prompt('C') + menu({2048, 5120, 800, 1000, 400});
+
+// A record lock on the whole file, as a second optctl in its save holds it.
+// Locks belong to the process, so the test itself is the other program.
+int lock_whole_file(const std::string& path)
+{
+    const int file = open(path.c_str(), O_RDWR);
+    struct flock whole{};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    if (file < 0 || fcntl(file, F_SETLK, &whole) != 0)
+        ADD_FAILURE() << "could not lock " << path;
+    return file;
+}
+
+program_result save_option_c(const temp_dir& dir)
+{
+    run_options options;
+    options.timeout_ms = 20000;
+    return run_program(OPTCTL_PATH, {{"tq.exe"}, "c800\n\r", dir.path().string(), -1}, options);
+}
+
+// A second save waits for the first to end, but not for a program that
+// never lets go.
+TEST(HeldLock, ASaveWaitsALittleForALockAndNoLonger)
+{
+    {
+        SCOPED_TRACE("held throughout");
+        temp_dir dir;
+        const std::string bytes = executable_bytes(80000, marker_at);
+        const std::string target = dir.write("tq.exe", bytes);
+        const int held = lock_whole_file(target);
+        const auto started = std::chrono::steady_clock::now();
+        const program_result result = save_option_c(dir);
+        const auto took = std::chrono::steady_clock::now() - started;
+        close(held);
+        EXPECT_FALSE(result.timed_out);
+        EXPECT_LT(took, std::chrono::seconds(10));
+        EXPECT_EQ(result.exit_status, 0);
+        EXPECT_EQ(result.out, menu_shown + "Unable to update [tq.exe]!!\n");
+        EXPECT_EQ(result.err, "optctl: tq.exe: the file is locked by another program\n");
+        EXPECT_TRUE(read_file(target) == bytes) << "written under another program's lock";
+    }
+    {
+        SCOPED_TRACE("held for a moment");
+        temp_dir dir;
+        const std::string target = dir.write("tq.exe", executable_bytes(80000, marker_at));
+        const int held = lock_whole_file(target);
+        std::thread release([held] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            close(held);
+        });
+        const program_result result = save_option_c(dir);
+        release.join();
+        EXPECT_EQ(result.exit_status, 1);
+        EXPECT_EQ(result.out, menu_shown);
+        EXPECT_EQ(result.err, "");
+        EXPECT_TRUE(read_file(target) == executable_bytes(80000, marker_at, {2048, 5120, 800, 1000, 400, 0xBEEF, 0x1234}))
+            << "the save did not go through once the lock was let go";
+    }
+}
+
+}  // namespace
