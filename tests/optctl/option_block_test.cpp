@@ -113,6 +113,31 @@ TEST_F(OptionBlockFile, AWriteSearchesTheBlockAgain)
     EXPECT_EQ(read_file(target_name), gone);
 }
 
+// What the file holds in place of the block read: what another save, or a
+// new build renamed over it, left there. The save writes nothing and says why.
+TEST_F(OptionBlockFile, ABlockChangedSinceItWasReadIsNeverWrittenOver)
+{
+    struct change_case {
+        const char* name;
+        std::string now;
+    };
+    const std::vector<change_case> cases = {
+        {"one option saved by another run", executable_bytes(60000, 20000, {2048, 5120, 500, 1000, 4000, 0xBEEF, 0x1234})},
+        {"new editor words, the block moved", executable_bytes(60000, 40000, {2048, 5120, 500, 1000, 400, 0, 0})},
+    };
+    for (const change_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(read_from(executable_bytes(60000, 20000)), 1);
+        dir.write("tq.exe", c.now);
+        option_copy[bucket_size] = 16384;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(write_option_block(), 0);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "optctl: " + target_name + ": the option block changed since it was read\n");
+        EXPECT_TRUE(read_file(target_name) == c.now) << "written over";
+    }
+}
+
 TEST_F(OptionBlockFile, AFileWithoutWritePermissionIsNeverWritten)
 {
     const std::string bytes = executable_bytes(60000, 20000);
