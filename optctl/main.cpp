@@ -5,6 +5,7 @@
 #include "option_block.h"
 #include "options_menu.h"
 #include "program_entry.h"
+#include "visible_text.h"
 
 namespace {
 
@@ -31,6 +32,8 @@ int program_main(int argc, char** argv)
         return exit_abandoned;
     if (write_option_block())
         return exit_saved;
-    std::printf("Unable to update [%s]!!\n", target_name.c_str());
+    std::fputs("Unable to update [", stdout);
+    put_outside_text(stdout, target_name.c_str());
+    std::fputs("]!!\n", stdout);
     return exit_not_saved;
 }
