@@ -22,9 +22,9 @@ step_class classify_step(std::uint16_t word)
 void print_function_or_key(std::uint16_t value)
 {
     const int row = find_function_code(value);
-    if (row >= 0)
+    if (row >= 0) {
         std::printf("Function: '%s'\n", function_names[row].name);
-    else {
+    } else {
         const char typed = static_cast<char>(value & 0xFF);
         std::fputs("Key: '", stdout);
         put_outside_text(stdout, &typed, 1);

@@ -11,7 +11,9 @@ enum class step_class { end, function, key, keystroke };
 step_class classify_step(std::uint16_t word);
 
 // Prints "Function: '...'" when value is a function code, else the character
-// its low byte types, written as "%c" writes it (a 0 byte included).
+// its low byte types, written as "%c" writes it (a 0 byte included). The
+// character, SKRIB names and keystroke runs come from the file: at a
+// terminal they are shown in their visible form (visible_text.h).
 void print_function_or_key(std::uint16_t value);
 
 // Prints a key sequence name as a report line begins, "%-30s ": filled out
