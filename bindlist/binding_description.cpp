@@ -6,6 +6,7 @@
 #include "function_names.h"
 #include "key_names.h"
 #include "key_set_table.h"
+#include "visible_text.h"
 
 step_class classify_step(std::uint16_t word)
 {
@@ -21,26 +22,39 @@ step_class classify_step(std::uint16_t word)
 void print_function_or_key(std::uint16_t value)
 {
     const int row = find_function_code(value);
-    if (row >= 0)
+    if (row >= 0) {
         std::printf("Function: '%s'\n", function_names[row].name);
-    else
-        std::printf("Key: '%c'\n", value & 0xFF);
+    } else {
+        const char typed = static_cast<char>(value & 0xFF);
+        std::fputs("Key: '", stdout);
+        put_outside_text(stdout, &typed, 1);
+        std::fputs("'\n", stdout);
+    }
+}
+
+void print_name_field(const char* name)
+{
+    for (int column = put_outside_text(stdout, name); column < 30; ++column)
+        std::putchar(' ');
+    std::putchar(' ');
 }
 
 void print_skrib_name(std::uint16_t value)
 {
     std::fputs("SKRIB: '", stdout);
+    outside_text text = start_outside_text(stdout);
     for (int word = value; word < max_pool_words; ++word) {
         const std::uint16_t pair = key_set_table.string_pool[word];
         const int low = pair & 0xFF;
         const int high = pair >> 8;
         if (low == 0)
             break;
-        std::putchar(low);
+        put_outside_byte(text, static_cast<unsigned char>(low));
         if (high == 0)
             break;
-        std::putchar(high);
+        put_outside_byte(text, static_cast<unsigned char>(high));
     }
+    end_outside_text(text);
     std::fputs("'\n", stdout);
 }
 
@@ -66,6 +80,7 @@ void print_macro_steps(step_source source, const step_labels& labels)
             // without a buffer to outgrow. A 0 byte ends what is visible, as it
             // would end a zero-terminated text.
             std::printf("%s'", labels.keystrokes);
+            outside_text text = start_outside_text(stdout);
             bool visible = true;
             do {
                 if (keystroke_char(word) != 0) {
@@ -73,11 +88,12 @@ void print_macro_steps(step_source source, const step_labels& labels)
                     if (typed == 0)
                         visible = false;
                     else if (visible)
-                        std::putchar(typed);
+                        put_outside_byte(text, static_cast<unsigned char>(typed));
                 }
                 word = source.next_word(source.state);
                 kind = classify_step(word);
             } while (kind == step_class::keystroke);
+            end_outside_text(text);
             std::printf("'\n");
         }
     }

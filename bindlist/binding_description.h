@@ -11,8 +11,16 @@ enum class step_class { end, function, key, keystroke };
 step_class classify_step(std::uint16_t word);
 
 // Prints "Function: '...'" when value is a function code, else the character
-// its low byte types, written as "%c" writes it (a 0 byte included).
+// its low byte types, written as "%c" writes it (a 0 byte included). The
+// character, SKRIB names and keystroke runs come from the file: at a
+// terminal they are shown in their visible form (visible_text.h).
 void print_function_or_key(std::uint16_t value);
+
+// Prints a key sequence name as a report line begins, "%-30s ": filled out
+// to 30 columns with blanks, then one blank. A key without a name adds the
+// character it types, so the name is outside text; at a terminal its visible
+// form is what is filled out.
+void print_name_field(const char* name);
 
 // Prints "SKRIB: '...'" with the text that starts at pool word value. The text
 // ends at a zero byte or at the end of the pool's storage, whichever comes first.

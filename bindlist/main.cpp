@@ -7,6 +7,7 @@
 #include "key_set_table.h"
 #include "program_entry.h"
 #include "single_key_file.h"
+#include "visible_text.h"
 
 namespace {
 
@@ -43,7 +44,9 @@ void print_usage()
 
 int list_table(const char* file_name)
 {
-    std::printf("Table Info of [%s]\n", file_name);
+    std::fputs("Table Info of [", stdout);
+    put_outside_text(stdout, file_name);
+    std::fputs("]\n", stdout);
     if (load_key_set(file_name) == 0)
         return exit_file_unusable;
     build_name_index();
@@ -55,7 +58,9 @@ int list_table(const char* file_name)
 
 int list_single_key(const char* file_name)
 {
-    std::printf("Single Key Save of [%s]\n", file_name);
+    std::fputs("Single Key Save of [", stdout);
+    put_outside_text(stdout, file_name);
+    std::fputs("]\n", stdout);
     return list_single_key_file(file_name) != 0 ? exit_report_ran : exit_file_unusable;
 }
 

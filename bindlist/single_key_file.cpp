@@ -92,7 +92,8 @@ int report_single_key(std::FILE* file)
 
     char name[key_sequence_name_size];
     key_sequence_name(name, key1, key2, key3);
-    std::printf("\n%-30s ", name);
+    std::putchar('\n');
+    print_name_field(name);
     // No table is loaded in this mode, so a SKRIB binding shows an empty name.
     describe_binding(kind, value, {next_step_number, &reader}, single_key_step_labels, &recorded_step_labels);
     // A read error among the steps cut the report short: it is no report.

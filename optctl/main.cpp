@@ -6,6 +6,7 @@
 #include "options_menu.h"
 #include "program_entry.h"
 #include "save_guard.h"
+#include "visible_text.h"
 
 namespace {
 
@@ -33,6 +34,8 @@ int program_main(int argc, char** argv)
     hold_interruptions_for_save();
     if (write_option_block())
         return exit_saved;
-    std::printf("Unable to update [%s]!!\n", target_name.c_str());
+    std::fputs("Unable to update [", stdout);
+    put_outside_text(stdout, target_name.c_str());
+    std::fputs("]!!\n", stdout);
     return exit_not_saved;
 }

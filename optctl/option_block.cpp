@@ -7,6 +7,7 @@
 
 #include "block_file.h"
 #include "little_endian.h"
+#include "visible_text.h"
 
 std::string target_name;
 std::array<std::int16_t, option_word_count> option_copy{};
@@ -80,7 +81,7 @@ block_file open_target(block_file_mode mode)
     const block_file file = open_block_file(target_name, mode);
     if (file == no_block_file) {
         std::fputs("Unable to open ", stdout);
-        std::fwrite(target_name.data(), 1, target_name.size(), stdout);
+        put_outside_text(stdout, target_name.data(), target_name.size());
         std::fputs(".", stdout);
     }
     return file;

@@ -112,4 +112,15 @@ TEST_F(WineConsoleRun, CtrlCEndsTheProgramWithItsStatusAndWritesNothing)
     }
 }
 
+// A console is a terminal too: a name that would clear it and retitle its
+// window is shown with its control bytes in caret notation.
+TEST(WineConsoleName, AFileThatCannotBeOpenedIsNamedVisibly)
+{
+    temp_dir dir;
+    terminal_session session(WINE_PATH, {WINDOWS_OPTCTL_PATH, "\x1b[2J\x1b]0;owned\x07.exe"}, dir.path().string());
+    EXPECT_TRUE(session.wait_for_drawn("Unable to open ^[[2J^[]0;owned^G.exe.")) << session.output();
+    const int status = session.wait_for_end();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
 }  // namespace

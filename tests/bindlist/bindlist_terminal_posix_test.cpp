@@ -1,0 +1,81 @@
+// The built bindlist at a terminal, where control bytes of its inputs show in caret notation, and through a pipe, where they stay as they are.
+#include <string>
+#include <vector>
+
+#include "bindlist_run.h"
+#include "line_ends.h"
+#include "run_at_terminal.h"
+
+namespace {
+
+struct hostile_case {
+    const char* what;
+    std::vector<std::string> args;
+    std::string raw;      // after the banner, through a pipe or into a file
+    std::string visible;  // after the banner, at a terminal
+};
+
+class HostileInputs : public Bindlist {
+protected:
+    void SetUp() override
+    {
+        dir.write("\x1b]0;owned\x07.set", key_set_bytes(one_binding_table()));
+        dir.write("t\xc3\xa4st\xc3\xa4-\xe2\x82\xac.set", key_set_bytes(one_binding_table()));
+
+        key_set_image typing;
+        typing.bindings.push_back({0x3B00, 0, 0, 0, 0x1B});
+        const std::uint16_t steps =
+            add_macro_steps(typing, {'a', 0x1B, '[', '2', 'J', '\r', 0xC3, 0xA9, 0xC2, 0x9B, 0x7F, '\b'});
+        typing.bindings.push_back({0x3C00, 0, 0, 1, steps});
+        typing.bindings.push_back({0x3D00, 0, 0, 2, add_pool_text(typing, "\x1b[6n\x9b")});
+        dir.write("typing.set", key_set_bytes(typing));
+
+        // A key without a name is named by the character it types, here ESC.
+        dir.write("\x1b[2J.key", single_key_text({0x1B, 0, 0, 1, 0, 'x', 0x1B, 'c', 0}));
+    }
+
+    const std::vector<hostile_case> cases = {
+        {"a table name that retitles the window",
+         {"\x1b]0;owned\x07.set"},
+         "Table Info of [\x1b]0;owned\x07.set]\n" + field("f1") + "Function: 'help'\n",
+         "Table Info of [^[]0;owned^G.set]\n" + field("f1") + "Function: 'help'\n"},
+        {"a table name beyond ASCII",
+         {"t\xc3\xa4st\xc3\xa4-\xe2\x82\xac.set"},
+         "Table Info of [t\xc3\xa4st\xc3\xa4-\xe2\x82\xac.set]\n" + field("f1") + "Function: 'help'\n",
+         "Table Info of [t\xc3\xa4st\xc3\xa4-\xe2\x82\xac.set]\n" + field("f1") + "Function: 'help'\n"},
+        {"a table that types escape sequences",
+         {"typing.set"},
+         "Table Info of [typing.set]\n" + field("f1") + "Key: '\x1b'\n" + field("f2") +
+             "Macro\n     Keystrokes: 'a\x1b[2J\r\xc3\xa9\xc2\x9b\x7f\b'\n" + field("f3") + "SKRIB: '\x1b[6n\x9b'\n",
+         "Table Info of [typing.set]\n" + field("f1") + "Key: '^['\n" + field("f2") +
+             "Macro\n     Keystrokes: 'a^[[2J^M\xc3\xa9M-BM-^[^?^H'\n" + field("f3") + "SKRIB: '^[[6nM-^['\n"},
+        {"a single-key file whose name, key and steps hold ESC",
+         {"-s", "\x1b[2J.key"},
+         "Single Key Save of [\x1b[2J.key]\n\n" + field("\x1b") + "Macro\n\tKeystrokes: 'x\x1b" "c'\n",
+         "Single Key Save of [^[[2J.key]\n\n" + field("^[") + "Macro\n\tKeystrokes: 'x^[c'\n"},
+    };
+};
+
+TEST_F(HostileInputs, AtATerminalTheirControlBytesShowInCaretNotation)
+{
+    for (const hostile_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const terminal_result result = run_at_terminal(BINDLIST_PATH, c.args, dir.path().string());
+        EXPECT_EQ(result.received, with_crlf(banner + c.visible));
+        EXPECT_TRUE(WIFEXITED(result.wait_status) && WEXITSTATUS(result.wait_status) == report_ran)
+            << result.wait_status;
+    }
+}
+
+TEST_F(HostileInputs, ThroughAPipeEveryByteStaysAsItIs)
+{
+    for (const hostile_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const program_result result = run(c.args);
+        EXPECT_EQ(result.printed, banner + c.raw);
+        EXPECT_EQ(result.exit_status, report_ran);
+        EXPECT_EQ(result.err, "");
+    }
+}
+
+}  // namespace
