@@ -101,7 +101,7 @@ TEST_F(Bindlist, WriteBitsOfOthersLeaveTheFileReadOnly)
         ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
     } else {
         command = {BINDLIST_PATH};
-        cases = {{0466, false}, {0066, false}, {0266, true}};
+        cases = {{0466, false}, {0446, false}, {0666, true}};
     }
     const std::string path = dir.write("others.key", help_key_text);
     for (const mode_case& c : cases) {
