@@ -1,5 +1,6 @@
 // How long the two reports of bindlist take on the largest inputs the editor writes.
 #include "binding_listing.h"
+#include "full_table.h"
 #include "function_names.h"
 #include "key_names.h"
 #include "key_set_table.h"
@@ -14,28 +15,12 @@
 
 namespace {
 
-// A macro of ten words that takes every path of the step walk: a function, a
-// run of keystrokes (words no table names, so both lookups go the whole way),
-// a key, another function, a single keystroke, the end.
-constexpr std::uint16_t long_macro[] = {10003, 'h', 'e', 'l', 'l', 'o', 0x1C0D, 10042, 'x', 0};
-constexpr int macro_words = sizeof long_macro / sizeof long_macro[0];
-
-// 500 macro bindings whose steps fill the pool to its last word.
-void fill_table_to_capacity()
+// Loads the table at capacity from its bytes, as a bindlist run would.
+bool load_full_table()
 {
+    const std::string bytes = key_set_bytes(full_table());
     key_set_table = {};
-    key_set_table.last_binding = max_bindings - 1;
-    key_set_table.last_pool_word = max_pool_words - 1;
-    for (int i = 0; i < max_bindings; ++i) {
-        binding& row = key_set_table.bindings[i];
-        row.key1 = key_names[i % key_name_count].code;
-        row.key2 = i < key_name_count ? 0 : key_names[(i * 7) % key_name_count].code;
-        row.key3 = i < 2 * key_name_count ? 0 : key_names[(i * 13) % key_name_count].code;
-        row.kind = bind_macro;
-        row.value = static_cast<std::uint16_t>(i * macro_words);
-    }
-    for (int word = 0; word < max_pool_words; ++word)
-        key_set_table.string_pool[word] = long_macro[word % macro_words];
+    return load_key_set_image({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}) == 1;
 }
 
 // Standard output goes to /dev/null while the loop runs, so that the terminal
@@ -64,7 +49,10 @@ private:
 
 void full_table_listing(benchmark::State& state)
 {
-    fill_table_to_capacity();
+    if (!load_full_table()) {
+        state.SkipWithError("the table at capacity does not load");
+        return;
+    }
     const silenced_stdout silence;
     for (auto _ : state) {
         build_name_index();

@@ -1,7 +1,6 @@
 // The table listing: every binding of the loaded table, sorted by the name of its key sequence.
 #include "binding_listing.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -19,6 +18,49 @@ namespace {
 
 // Row numbers in name order, the index's sort key while it is built.
 std::int16_t rows_in_name_order[max_bindings];
+// The merge's other half: a full table fits, so the sort needs no memory
+// from the heap (whose first use would load the C++ runtime into every run).
+std::int16_t merge_scratch[max_bindings];
+
+bool sorts_before(std::int16_t a, std::int16_t b)
+{
+    return compare_names(name_index[a], name_index[b]) < 0;
+}
+
+// Merges the sorted runs from[begin, middle) and from[middle, end) into
+// to[begin, end). On equal names the left run's row goes first, which keeps
+// the table order.
+void merge_runs(const std::int16_t* from, std::int16_t* to, int begin, int middle, int end)
+{
+    int left = begin;
+    int right = middle;
+    for (int out = begin; out < end; ++out) {
+        if (left < middle && (right >= end || !sorts_before(from[right], from[left])))
+            to[out] = from[left++];
+        else
+            to[out] = from[right++];
+    }
+}
+
+// A bottom-up merge sort of rows_in_name_order, stable, passing the rows to
+// and fro between it and the scratch array.
+void sort_rows_by_name(int rows)
+{
+    std::int16_t* from = rows_in_name_order;
+    std::int16_t* to = merge_scratch;
+    for (int width = 1; width < rows; width *= 2) {
+        for (int begin = 0; begin < rows; begin += 2 * width) {
+            const int middle = begin + width < rows ? begin + width : rows;
+            const int end = begin + 2 * width < rows ? begin + 2 * width : rows;
+            merge_runs(from, to, begin, middle, end);
+        }
+        std::int16_t* const merged = to;
+        to = from;
+        from = merged;
+    }
+    if (from != rows_in_name_order)
+        std::memcpy(rows_in_name_order, from, static_cast<std::size_t>(rows) * sizeof rows_in_name_order[0]);
+}
 
 // Moves every row of name_index to its place in name order, each row once,
 // by following the cycles of the order; a row put in place is marked by
@@ -54,8 +96,7 @@ void build_name_index()
     // Sorting row numbers moves 2 bytes where a row is 82, and the stable
     // sort keeps equal names in the order the editor wrote them, the same on
     // every run.
-    std::stable_sort(rows_in_name_order, rows_in_name_order + rows,
-                     [](std::int16_t a, std::int16_t b) { return compare_names(name_index[a], name_index[b]) < 0; });
+    sort_rows_by_name(rows);
     lay_out_in_name_order(rows);
 }
 

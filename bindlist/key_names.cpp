@@ -3,7 +3,6 @@
 
 #include <array>
 #include <cstring>
-#include <string_view>
 
 // Stored family by family. Codes and names are unique, so the order decides
 // no lookup; it only keeps the families together for a reader.
@@ -244,13 +243,17 @@ int find_key_code(key_code code)
 
 namespace {
 
-// Appends text, cut short where the area would overflow; the area stays zero-terminated.
-void append(std::span<char, key_sequence_name_size> area, std::string_view text)
+// Appends text, cut short where the area would overflow; the area stays
+// zero-terminated. A plain string, not a string_view: clang's view
+// constructor pulls in the C++ runtime's exception personality, which alone
+// would load libstdc++ into every bindlist run.
+void append(std::span<char, key_sequence_name_size> area, const char* text)
 {
     const std::size_t used = std::strlen(area.data());
     const std::size_t room = area.size() - 1 - used;
-    const std::size_t count = text.size() < room ? text.size() : room;
-    std::memcpy(area.data() + used, text.data(), count);
+    const std::size_t length = std::strlen(text);
+    const std::size_t count = length < room ? length : room;
+    std::memcpy(area.data() + used, text, count);
     area[used + count] = '\0';
 }
 
@@ -263,9 +266,8 @@ void append_key(std::span<char, key_sequence_name_size> area, key_code key)
         append(area, key_names[row].name);
         return;
     }
-    const char typed = static_cast<char>(key & 0xFF);
-    if (typed != '\0')
-        append(area, std::string_view(&typed, 1));
+    const char typed[2] = {static_cast<char>(key & 0xFF), '\0'};
+    append(area, typed);
 }
 
 }  // namespace

@@ -8,12 +8,12 @@
 // may read it on Windows) the access time does not move either.
 std::FILE* open_table_untouched(const char* file_name);
 
-// Opens a single-key file for reading, in binary, as the editor opens a file
-// it may still change: for reading and updating, although nothing is ever
-// written. Gives nullptr when the file counts as read-only (it cannot be
-// opened so, or is marked read-only: no write permission bit at all on
-// POSIX, the read-only attribute on Windows, for every user, the superuser
-// and administrators included) or is no regular file (a pipe, a device),
-// which holding open for writing could leave a read from waiting forever.
-// The access time stays as with open_table_untouched.
+// Opens a single-key file for reading, in binary, when the editor could
+// still change it; it is never opened for writing. Gives nullptr when the
+// file counts as read-only or is no regular file (a pipe, a device, which a
+// read could leave waiting forever). Read-only is, on POSIX, no write
+// permission bit at all (for the superuser too), no right to write it for
+// the user running bindlist, or a read-only mount; on Windows, the read-only
+// attribute, for administrators too. The access time stays as with
+// open_table_untouched.
 std::FILE* open_single_key_untouched(const char* file_name);

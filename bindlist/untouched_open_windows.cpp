@@ -73,16 +73,18 @@ std::FILE* open_table_untouched(const char* file_name)
 
 std::FILE* open_single_key_untouched(const char* file_name)
 {
-    const HANDLE file = open_handle(file_name, GENERIC_READ | GENERIC_WRITE);
+    // Opened for reading only: a handle that could write makes the system
+    // tell watchers and backup tools that the file changed. The read-only
+    // attribute says what the user meant, for an administrator (or Wine run
+    // as root) too.
+    const HANDLE file = open_handle(file_name, GENERIC_READ);
     if (file == INVALID_HANDLE_VALUE)
         return nullptr;
-    // An administrator, or Wine run as root, may open a read-only file for
-    // writing; the attribute says what the user meant.
     BY_HANDLE_FILE_INFORMATION information{};
     if (GetFileType(file) != FILE_TYPE_DISK || !GetFileInformationByHandle(file, &information) ||
         (information.dwFileAttributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
         CloseHandle(file);
         return nullptr;
     }
-    return stream_of(file, _O_RDWR, "r+b");
+    return stream_of(file, _O_RDONLY, "rb");
 }

@@ -1,0 +1,45 @@
+#!/bin/sh
+# Times whole bindlist runs on a table at capacity against cat writing the
+# same report bytes, both to /dev/null. A run takes about a millisecond, so
+# each figure is a batch of runs; batches of the two alternate, so that a
+# machine that speeds up or slows down meanwhile weighs on both alike.
+#
+# usage: whole_run.sh BINDLIST MAKE_FULL_TABLE [RUNS_PER_BATCH [BATCHES]]
+set -eu
+
+bindlist=$1
+make_full_table=$2
+runs=${3:-500}
+batches=${4:-7}
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+"$make_full_table" "$work/full.set"
+"$bindlist" "$work/full.set" >"$work/full.txt"
+
+# Wall-clock nanoseconds of a batch of runs of the command given.
+batch() {
+    start=$(date +%s%N)
+    i=0
+    while [ "$i" -lt "$runs" ]; do
+        "$@" >/dev/null
+        i=$((i + 1))
+    done
+    end=$(date +%s%N)
+    echo $((end - start))
+}
+
+echo "$(wc -c <"$work/full.txt") report bytes, $batches batches of $runs runs each"
+batch "$bindlist" "$work/full.set" >/dev/null  # warm-up: page cache, loader
+batch cat "$work/full.txt" >/dev/null
+: >"$work/times"
+b=0
+while [ "$b" -lt "$batches" ]; do
+    echo "$(batch "$bindlist" "$work/full.set") $(batch cat "$work/full.txt")" >>"$work/times"
+    b=$((b + 1))
+done
+# Per-run microseconds of each, and their ratio, batch by batch; the median
+# ratio is the figure to quote.
+awk -v runs="$runs" '{ printf "batch %d: bindlist %.0f us, cat %.0f us, ratio %.2f\n", NR, $1 / runs / 1000, $2 / runs / 1000, $1 / $2 }' "$work/times"
+median=$(awk '{ printf "%.2f\n", $1 / $2 }' "$work/times" | sort -n | sed -n "$(((batches + 1) / 2))p")
+echo "median ratio bindlist/cat: $median"
