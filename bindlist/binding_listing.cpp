@@ -106,7 +106,7 @@ void list_entry(std::int16_t position)
         return;
     const name_index_row& row = name_index[position];
     const binding& b = key_set_table.bindings[row.table_index];
-    std::printf("%-30s ", row.name);
+    print_name_field(row.name);
     pool_walk walk{b.value};
     describe_binding(b.kind, b.value, pool_steps(walk), table_step_labels, nullptr);
 }

@@ -91,7 +91,7 @@ void say_why_not_saved(const char* cause)
 {
     std::fflush(stdout);  // what the menu printed comes first at a terminal
     std::fputs("optctl: ", stderr);
-    std::fwrite(target_name.data(), 1, target_name.size(), stderr);
+    put_outside_text(stderr, target_name.data(), target_name.size());
     std::fprintf(stderr, ": %s\n", cause);
 }
 

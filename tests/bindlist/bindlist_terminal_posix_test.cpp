@@ -28,6 +28,8 @@ protected:
             add_macro_steps(typing, {'a', 0x1B, '[', '2', 'J', '\r', 0xC3, 0xA9, 0xC2, 0x9B, 0x7F, '\b'});
         typing.bindings.push_back({0x3C00, 0, 0, 1, steps});
         typing.bindings.push_back({0x3D00, 0, 0, 2, add_pool_text(typing, "\x1b[6n\x9b")});
+        // A key without a name is named by the character it types, here ESC.
+        typing.bindings.push_back({0x1B, 0, 0, 0, 'x'});
         dir.write("typing.set", key_set_bytes(typing));
 
         // A key without a name is named by the character it types, here ESC.
@@ -45,9 +47,9 @@ protected:
          "Table Info of [t\xc3\xa4st\xc3\xa4-\xe2\x82\xac.set]\n" + field("f1") + "Function: 'help'\n"},
         {"a table that types escape sequences",
          {"typing.set"},
-         "Table Info of [typing.set]\n" + field("f1") + "Key: '\x1b'\n" + field("f2") +
+         "Table Info of [typing.set]\n" + field("\x1b") + "Key: 'x'\n" + field("f1") + "Key: '\x1b'\n" + field("f2") +
              "Macro\n     Keystrokes: 'a\x1b[2J\r\xc3\xa9\xc2\x9b\x7f\b'\n" + field("f3") + "SKRIB: '\x1b[6n\x9b'\n",
-         "Table Info of [typing.set]\n" + field("f1") + "Key: '^['\n" + field("f2") +
+         "Table Info of [typing.set]\n" + field("^[") + "Key: 'x'\n" + field("f1") + "Key: '^['\n" + field("f2") +
              "Macro\n     Keystrokes: 'a^[[2J^M\xc3\xa9M-BM-^[^?^H'\n" + field("f3") + "SKRIB: '^[[6nM-^['\n"},
         {"a single-key file whose name, key and steps hold ESC",
          {"-s", "\x1b[2J.key"},

@@ -25,6 +25,9 @@ program_result run_limited(const temp_dir& dir, long kib)
 // sizes, so the limits step through a range wide enough to hold it.
 TEST(AddressSpaceLimit, OptctlNeverAbortsOnMemoryItCannotGet)
 {
+#ifdef SANITIZED_BUILD
+    GTEST_SKIP() << "a sanitized program needs more address space than any limit tried";
+#endif
     if (std::string(PRLIMIT_PATH).empty())
         GTEST_SKIP() << "prlimit is needed to limit the address space";
     temp_dir dir;

@@ -44,6 +44,26 @@ TEST(TerminalName, AFailedSaveNamesTheFileVisibly)
     EXPECT_EQ(output.find('\x1b'), output.npos) << output;
 }
 
+TEST(TerminalName, TheReasonOnStandardErrorNamesTheFileVisibly)
+{
+    temp_dir dir;
+    dir.write(hostile_name, executable_bytes(70000, 60000));
+    terminal_session session(OPTCTL_PATH, {hostile_name}, dir.path().string());
+    ASSERT_TRUE(session.wait_for_output(on_terminal("Escape to Abort\n"))) << session.output();
+    ASSERT_TRUE(session.wait_for_raw(true));
+    option_words changed = sample_words;
+    changed[5] = 0x4321;  // a new build's own word: the save must not undo it
+    dir.write(hostile_name, executable_bytes(70000, 60000, changed));
+    session.send("\r");
+    const int status = session.wait_for_end();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const std::string& output = session.output();
+    EXPECT_NE(output.find(on_terminal("optctl: " + hostile_shown + ": the option block changed since it was read\n")),
+              output.npos)
+        << output;
+    EXPECT_EQ(output.find('\x1b'), output.npos) << output;
+}
+
 TEST(TerminalName, ThroughAPipeTheNameStaysAsItIs)
 {
     temp_dir dir;
