@@ -4,8 +4,10 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <exception>
 #include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
@@ -113,6 +115,16 @@ extern "C" void resume_by_signal(int)
     if (raw_wanted)
         apply_settings(raw_settings);
     errno = saved_errno;
+}
+
+std::terminate_handler previous_terminate = nullptr;
+
+[[noreturn]] void restore_then_terminate()
+{
+    restore_keyboard();
+    if (previous_terminate != nullptr)
+        previous_terminate();
+    std::abort();
 }
 
 bool refuse_keyboard(const char* cause)
@@ -294,10 +306,16 @@ bool open_keyboard()
     }
     terminal_fd = fd;
     console = console_kind::terminal;
-    for (const int signal_number : {SIGINT, SIGQUIT, SIGTERM, SIGHUP})
+    // SIGPIPE: the reader of the menu went away (optctl | head). SIGABRT:
+    // abort(), which std::terminate and failed checks of the runtime end in.
+    for (const int signal_number : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE, SIGABRT})
         handle_unless_ignored(signal_number, end_by_signal);
     handle_unless_ignored(SIGTSTP, stop_by_signal);
     handle(SIGCONT, resume_by_signal);
+    // Ends that come without a signal of their own: exit() from anywhere, and
+    // std::terminate where SIGABRT was left ignored.
+    std::atexit(restore_keyboard);
+    previous_terminate = std::set_terminate(restore_then_terminate);
     return enter_raw_mode();
 }
 

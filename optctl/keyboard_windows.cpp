@@ -4,6 +4,8 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
 #include <fcntl.h>
 #include <io.h>
 
@@ -31,6 +33,10 @@ DWORD saved_mode = 0;
 // from a thread of its own.
 volatile LONG raw_wanted = 0;
 bool console_ended = false;  // the console went away: nothing more comes from it
+// Value lines come from the console only when standard input is the
+// console; redirected, it supplies them while the keys still come from the
+// console.
+bool lines_from_console = false;
 
 // Called first on Ctrl+C, Ctrl+Break and the window being closed; the entry
 // point's handler behind it then ends the program.
@@ -39,6 +45,16 @@ BOOL WINAPI give_console_back(DWORD)
     if (InterlockedExchange(&raw_wanted, 0) != 0)
         SetConsoleMode(console_input, saved_mode);
     return FALSE;
+}
+
+std::terminate_handler previous_terminate = nullptr;
+
+[[noreturn]] void restore_then_terminate()
+{
+    restore_keyboard();
+    if (previous_terminate != nullptr)
+        previous_terminate();
+    std::abort();
 }
 
 bool refuse_keyboard(DWORD error)
@@ -112,16 +128,31 @@ bool open_keyboard()
     // Read as bytes: in text mode byte 26 would end the input and CR LF
     // pairs would shrink.
     _setmode(_fileno(stdin), _O_BINARY);
-    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
-    DWORD mode = 0;
-    if (input == nullptr || input == INVALID_HANDLE_VALUE || !GetConsoleMode(input, &mode))
+    // Keys come from the console itself whatever standard input is, so that
+    // a redirected file can never press them; only a program without a
+    // console (detached, or started where there is none) takes them from
+    // standard input.
+    const HANDLE input = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                     nullptr, OPEN_EXISTING, 0, nullptr);
+    if (input == INVALID_HANDLE_VALUE)
         return true;
+    DWORD mode = 0;
+    if (!GetConsoleMode(input, &mode)) {
+        CloseHandle(input);
+        return true;
+    }
     console_input = input;
     saved_mode = mode;
+    DWORD standard_mode = 0;
+    lines_from_console = GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &standard_mode) != 0;
     if ((saved_mode & ENABLE_ECHO_INPUT) != 0)
         console_output = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                      nullptr, OPEN_EXISTING, 0, nullptr);
     SetConsoleCtrlHandler(give_console_back, TRUE);
+    // The console keeps its mode after the program: exit() from anywhere
+    // and std::terminate give it back too.
+    std::atexit(restore_keyboard);
+    previous_terminate = std::set_terminate(restore_then_terminate);
     InterlockedExchange(&raw_wanted, 1);
     // Ctrl+C stays a console event that ends the program, as on a terminal.
     if (!SetConsoleMode(console_input, (saved_mode & ~cooked_modes) | ENABLE_PROCESSED_INPUT)) {
@@ -146,7 +177,7 @@ bool read_line(std::string& line)
 {
     std::fflush(stdout);
     line.clear();
-    if (console_input == INVALID_HANDLE_VALUE)
+    if (console_input == INVALID_HANDLE_VALUE || !lines_from_console)
         return read_input_line(line);
     return read_console_line(line);
 }

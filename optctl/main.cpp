@@ -6,6 +6,7 @@
 #include "options_menu.h"
 #include "program_entry.h"
 #include "save_guard.h"
+#include "standard_output.h"
 #include "visible_text.h"
 
 namespace {
@@ -14,9 +15,7 @@ constexpr int exit_saved = 1;
 constexpr int exit_abandoned = 255;  // menu_abandon taken as an 8-bit status
 constexpr int exit_not_saved = 0;
 
-}  // namespace
-
-int program_main(int argc, char** argv)
+int run_options(int argc, char** argv)
 {
     std::fputs("Tarvo Options Control Utility v3.10\n", stdout);
     std::printf("Rewritten for %s systems\n", platform_name);
@@ -37,5 +36,18 @@ int program_main(int argc, char** argv)
     std::fputs("Unable to update [", stdout);
     put_outside_text(stdout, target_name.c_str());
     std::fputs("]!!\n", stdout);
+    return exit_not_saved;
+}
+
+}  // namespace
+
+int program_main(int argc, char** argv)
+{
+    const int status = run_options(argc, argv);
+    // Output that could not be shown is said where it can be; the menu has
+    // then acted on no key, so nothing was saved.
+    if (output_reached())
+        return status;
+    report_output_failure();
     return exit_not_saved;
 }

@@ -7,6 +7,7 @@
 
 #include "keyboard.h"
 #include "option_block.h"
+#include "standard_output.h"
 #include "value_entry.h"
 
 namespace {
@@ -49,6 +50,10 @@ int options_menu()
     std::fputs("\nReturn to Save\nEscape to Abort\n", stdout);
 
     for (;;) {
+        // A menu that could not be shown takes no key: the user never saw
+        // what a key would choose.
+        if (!output_reached())
+            return menu_abandon;
         const int command = command_of(read_key());
         if (command == key_enter)
             return menu_save;
@@ -69,7 +74,7 @@ int prompt_value(int minimum, int maximum, char letter)
 {
     std::printf("\nNew Value for Option [%c]? ", letter);
     std::string line;
-    if (!read_line(line))
+    if (!output_reached() || !read_line(line))
         return -1;
     return accept_entry(line, minimum, maximum);
 }

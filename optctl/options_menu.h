@@ -7,9 +7,11 @@ constexpr int menu_redraw = 0;
 
 // Shows the menu once and carries out one command: menu_save on Enter,
 // menu_abandon on Escape, menu_redraw after a value prompt. Other keys are
-// passed over without a word.
+// passed over without a word. Once standard output has failed it reads no
+// key and gives menu_abandon.
 int options_menu();
 
 // Asks for a value for the option of letter; gives it when it lies within
-// minimum to maximum, both included, else -1.
+// minimum to maximum, both included, else -1; -1 without reading a line when
+// the prompt could not be shown.
 int prompt_value(int minimum, int maximum, char letter);

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "line_editing.h"
+
 namespace {
 
 // Once standard input ends or fails, nothing more is read from it.
@@ -28,11 +30,18 @@ key_code read_input_key()
 
 bool read_input_line(std::string& line)
 {
+    // What is kept stays within the terminal's own limit, however long the
+    // line runs: the rest is read and dropped, and the line then refused.
+    bool too_long = false;
     int byte = 0;
-    while ((byte = next_input_byte()) != EOF && byte != '\n')
-        line.push_back(static_cast<char>(byte));
+    while ((byte = next_input_byte()) != EOF && byte != '\n') {
+        if (line.size() < longest_value_line)
+            line.push_back(static_cast<char>(byte));
+        else
+            too_long = true;
+    }
     // A line cut short by a read error is no entry.
-    if (byte == EOF && std::ferror(stdin))
+    if (too_long || (byte == EOF && std::ferror(stdin)))
         return false;
     return byte == '\n' || !line.empty();
 }

@@ -10,6 +10,7 @@
 key_code read_input_key();
 
 // The bytes up to the next line feed, which is not part of the line. False
-// at the end of the input with no line at all, or when a read error cut the
-// line short.
+// at the end of the input with no line at all, when a read error cut the
+// line short, or when the line holds more than longest_value_line bytes: it
+// is read to its end and refused whole.
 bool read_input_line(std::string& line);

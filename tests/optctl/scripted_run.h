@@ -1,6 +1,8 @@
 // optctl as a script runs it, for the end-to-end tests: the run, one table row, and the values a row expects.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -40,4 +42,34 @@ inline std::array<std::int16_t, 5> shown_with(std::size_t word, std::int16_t val
     std::array<std::int16_t, 5> shown = shown_at_start;
     shown[word] = value;
     return shown;
+}
+
+// With standard output that takes no byte (closed, or a full disk), keys that
+// would save and a target that cannot be opened: no key is acted on, nothing
+// is written, and the one line on standard error names cause.
+inline void expect_unshown_output_chooses_nothing(output_target output, const std::string& cause)
+{
+    struct unshown_case {
+        const char* name;
+        std::string input;
+        bool target_exists;
+    };
+    const std::vector<unshown_case> cases = {
+        {"a value and the save", "a8\n\r", true},
+        {"the save at once", "\r", true},
+        {"Escape at once", "\x1b", true},
+        {"a target that cannot be opened", "\r", false},
+    };
+    for (const unshown_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        temp_dir dir;
+        const std::string bytes = executable_bytes(80000, marker_at);
+        const std::string target = c.target_exists ? dir.write("tq.exe", bytes) : dir.file("missing.exe");
+        const program_result result = run_program(OPTCTL_PATH, {{target}, c.input, {}, -1}, {{}, output, -1});
+        EXPECT_EQ(result.exit_status, 0);
+        EXPECT_EQ(result.err, "optctl: standard output: " + cause + "\n");
+        if (c.target_exists) {
+            EXPECT_EQ(read_file(target), bytes);
+        }
+    }
 }

@@ -49,6 +49,39 @@ TEST(ScriptedRun, KeysAndValuesFromStandardInput)
     }
 }
 
+// A value line keeps at most what the terminal's line mode holds, 4095
+// bytes; a longer one is read to its end and refused whole, whatever it
+// starts with, and the next key is read after it.
+TEST(ScriptedRun, ValueLinesAreBoundedByTheTerminalsLimit)
+{
+    const std::string first = menu(shown_at_start);
+    const std::vector<script_case> cases = {
+        {"4095 bytes are an entry", "a4" + std::string(4094, ' ') + "\n\r", first + prompt('A') + menu(shown_with(0, 4096)),
+         1, with_word(0, 4096)},
+        {"4096 bytes are refused", "a4" + std::string(4095, ' ') + "\nb3\n\r",
+         first + prompt('A') + first + prompt('B') + menu(shown_with(1, 3072)), 1, with_word(1, 3072)},
+        {"a last line without line end over the limit is refused", "b3\na4" + std::string(5000, ' '),
+         first + prompt('B') + menu(shown_with(1, 3072)) + prompt('A') + menu(shown_with(1, 3072)), 255, sample_words},
+    };
+    for (const script_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        temp_dir dir;
+        const std::string bytes = executable_bytes(80000, marker_at);
+        const std::string target = dir.write("editor.exe", bytes);
+        const program_result result = run_optctl({target}, c.input);
+        EXPECT_EQ(result.out, banner + c.expected_out);
+        EXPECT_EQ(result.exit_status, c.expected_status);
+        std::string expected_bytes = bytes;
+        place_block(expected_bytes, marker_at, c.expected_words);
+        EXPECT_EQ(read_file(target), expected_bytes);
+    }
+}
+
+TEST(ScriptedRun, AClosedStandardOutputChoosesNothing)
+{
+    expect_unshown_output_chooses_nothing(output_target::closed, "Bad file descriptor");
+}
+
 TEST(ScriptedRun, EntriesRefusedForEveryOption)
 {
     const std::vector<std::string> refused = {"", "   ", "abc", "0", "-1", "-16", "-99999999999999999999", "+",

@@ -133,6 +133,7 @@ TEST_F(TerminalRun, EndingSignalsRestoreTheTerminalAndEndTheProgramByThemselves)
         {"Ctrl+\\ at the menu", SIGQUIT, "\x1c", false},
         {"SIGTERM", SIGTERM, nullptr, false},
         {"SIGHUP", SIGHUP, nullptr, false},
+        {"SIGABRT, as abort() and std::terminate raise it", SIGABRT, nullptr, false},
     };
     for (const ending& e : endings) {
         SCOPED_TRACE(e.name);
@@ -154,6 +155,46 @@ TEST_F(TerminalRun, EndingSignalsRestoreTheTerminalAndEndTheProgramByThemselves)
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == e.signal_number) << status;
         expect_restored();
         EXPECT_EQ(read_file(target), bytes);
+    }
+}
+
+// optctl | head, optctl | true: the menu's reader is gone before the menu
+// is written. With SIGPIPE at its default the program ends by it; with
+// SIGPIPE ignored the write fails, and keys typed meanwhile choose nothing.
+// Either way the terminal is given back and the file is left alone.
+TEST_F(TerminalRun, AReaderThatGoesAwayLeavesTheTerminalAsItWas)
+{
+    struct gone_case {
+        const char* name;
+        session_output output;
+        int expected_signal;  // or 0: it exits with status 0
+        std::string expected_on_terminal;  // what must show, or with a signal must not
+    };
+    const std::vector<gone_case> cases = {
+        {"SIGPIPE at its default", session_output::reader_gone, SIGPIPE, "optctl:"},
+        {"SIGPIPE ignored", session_output::reader_gone_sigpipe_ignored, 0,
+         on_terminal("optctl: standard output: Broken pipe\n")},
+    };
+    for (const gone_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        session = std::make_unique<terminal_session>(OPTCTL_PATH, std::vector<std::string>{}, dir.path().string(),
+                                                     std::vector<std::string>{}, false, c.output);
+        // Keys that would save, sent once the terminal is raw; a run that
+        // ends before then reads none of them anyway. Should it end just
+        // after, the terminal echoes them, so only the program's own line is
+        // looked for.
+        if (session->wait_for_raw(true))
+            session->send("a8\r\r");
+        const int status = session->wait_for_end();
+        if (c.expected_signal != 0) {
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.expected_signal) << status;
+            EXPECT_EQ(session->output().find(c.expected_on_terminal), std::string::npos) << session->output();
+        } else {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+            EXPECT_NE(session->output().find(c.expected_on_terminal), std::string::npos) << session->output();
+        }
+        EXPECT_EQ(read_file(target), bytes);
+        expect_restored();
     }
 }
 

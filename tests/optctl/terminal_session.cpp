@@ -38,7 +38,8 @@ void write_all(int fd, const void* data, std::size_t size)
 // first its pid, then wait statuses.
 [[noreturn]] void lead_session(int slave, int report, int commands, const std::string& program,
                                const std::vector<std::string>& args, const std::string& directory,
-                               const std::vector<std::string>& environment, bool in_background)
+                               const std::vector<std::string>& environment, bool in_background,
+                               session_output output)
 {
     setsid();
     if (ioctl(slave, TIOCSCTTY, 0) != 0)
@@ -54,6 +55,15 @@ void write_all(int fd, const void* data, std::size_t size)
         signal(SIGTTOU, SIG_DFL);
         for (int fd = 0; fd < 3; ++fd)
             dup2(slave, fd);
+        if (output != session_output::terminal) {
+            int gone[2];
+            if (pipe(gone) != 0 || dup2(gone[1], STDOUT_FILENO) < 0)
+                _exit(126);
+            close(gone[0]);
+            close(gone[1]);
+            if (output == session_output::reader_gone_sigpipe_ignored)
+                signal(SIGPIPE, SIG_IGN);
+        }
         if (slave > 2)
             close(slave);
         if (chdir(directory.c_str()) != 0)
@@ -102,7 +112,7 @@ void write_all(int fd, const void* data, std::size_t size)
 
 terminal_session::terminal_session(const std::string& program, const std::vector<std::string>& args,
                                    const std::string& directory, const std::vector<std::string>& environment,
-                                   bool in_background)
+                                   bool in_background, session_output output)
 {
     if (openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0)
         std::abort();
@@ -117,7 +127,7 @@ terminal_session::terminal_session(const std::string& program, const std::vector
         close(master_);
         close(report[0]);
         close(commands[1]);
-        lead_session(slave_, report[1], commands[0], program, args, directory, environment, in_background);
+        lead_session(slave_, report[1], commands[0], program, args, directory, environment, in_background, output);
     }
     close(report[1]);
     close(commands[0]);

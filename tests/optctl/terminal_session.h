@@ -7,13 +7,19 @@
 #include <termios.h>
 #include <vector>
 
+// Where the program's standard output goes: the terminal, or a pipe whose
+// reader has already gone (as in "optctl | true"), with SIGPIPE left to its
+// default or inherited as ignored.
+enum class session_output { terminal, reader_gone, reader_gone_sigpipe_ignored };
+
 class terminal_session {
 public:
     // Starts the program on a new pseudo-terminal in directory with args, the
     // NAME=value entries of environment added to its environment, as the
     // foreground job or, as "program &" does, in the background.
     terminal_session(const std::string& program, const std::vector<std::string>& args, const std::string& directory,
-                     const std::vector<std::string>& environment = {}, bool in_background = false);
+                     const std::vector<std::string>& environment = {}, bool in_background = false,
+                     session_output output = session_output::terminal);
     ~terminal_session();
     terminal_session(const terminal_session&) = delete;
     terminal_session& operator=(const terminal_session&) = delete;

@@ -34,6 +34,17 @@ protected:
                                                      dir.path().string());
     }
 
+    // The same at the console, standard input redirected from a file of input.
+    void start_with_input_from(const std::string& input)
+    {
+        bytes = executable_bytes(70000, marker_at);
+        target = dir.write("tq.exe", bytes);
+        dir.write("input.txt", input);
+        session = std::make_unique<terminal_session>(
+            "/bin/sh", std::vector<std::string>{"-c", "exec \"$0\" \"$1\" tq.exe <input.txt", WINE_PATH, WINDOWS_OPTCTL_PATH},
+            dir.path().string());
+    }
+
     // Wine's console takes the terminal out of its line mode on its own
     // time: keys sent before would still be cooked by the terminal.
     void await_menu(int count = 1)
@@ -91,6 +102,21 @@ TEST_F(WineConsoleRun, KeyEventsDriveTheMenuAndTheValueLines)
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.expected_status) << status;
         EXPECT_EQ(words_at(read_file(target), marker_at), c.expected_words);
     }
+}
+
+// Keys come from the console whatever standard input is: a file there can
+// press none of them. Wine's console reads the terminal through standard
+// input, so with it redirected no key from the terminal arrives either: the
+// run can only be watched waiting at its menu, where a program that took
+// its keys from the file would have saved at once.
+TEST_F(WineConsoleRun, ARedirectedStandardInputPressesNoKey)
+{
+    start_with_input_from("a8\n\r");
+    ASSERT_TRUE(session->wait_for_drawn("Escape to Abort")) << session->output();
+    session->set_patience(std::chrono::seconds(3));
+    EXPECT_EQ(session->wait_for_end(), -1) << "the program ended by itself";
+    EXPECT_EQ(read_file(target), bytes);
+    EXPECT_FALSE(session->wait_for_drawn("Escape to Abort", 2));
 }
 
 TEST_F(WineConsoleRun, CtrlCEndsTheProgramWithItsStatusAndWritesNothing)
