@@ -65,7 +65,7 @@ inline void expect_unshown_output_chooses_nothing(output_target output, const st
         temp_dir dir;
         const std::string bytes = executable_bytes(80000, marker_at);
         const std::string target = c.target_exists ? dir.write("tq.exe", bytes) : dir.file("missing.exe");
-        const program_result result = run_program(OPTCTL_PATH, {{target}, c.input, {}, -1}, {{}, output, -1});
+        const program_result result = run_program(OPTCTL_PATH, {{target}, c.input, {}, -1}, {{}, output, -1, {}});
         EXPECT_EQ(result.exit_status, 0);
         EXPECT_EQ(result.err, "optctl: standard output: " + cause + "\n");
         if (c.target_exists) {
