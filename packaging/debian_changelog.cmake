@@ -4,7 +4,10 @@
 # changes. The newest entry must be the version being packaged.
 #
 #   cmake -DNEWS=NEWS.md -DOUTPUT=changelog.gz -DPACKAGE=tarvo-tools -DVERSION=1.1.0
-#         -DMAINTAINER="Name <address>" -DGZIP=gzip -P debian_changelog.cmake
+#         -DMAINTAINER="Name <address>" -DGZIP=gzip [-DEPOCH=1 -DEPOCH_SINCE=1.1.0]
+#         -P debian_changelog.cmake
+#
+# With EPOCH, the entries of EPOCH_SINCE and later versions are "EPOCH:VERSION".
 
 # RFC 2822 date of a day and time in UTC, as dpkg-parsechangelog reads it.
 function(changelog_date year month day hour minute result)
@@ -47,7 +50,11 @@ while(NOT news STREQUAL "")
   if(line MATCHES "^## ([^ ]+) — ([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9]) ([0-9][0-9]):([0-9][0-9]) UTC$")
     set(version "${CMAKE_MATCH_1}")
     changelog_date(${CMAKE_MATCH_2} ${CMAKE_MATCH_3} ${CMAKE_MATCH_4} ${CMAKE_MATCH_5} ${CMAKE_MATCH_6} date)
-    string(APPEND changelog "${trailer}${PACKAGE} (${version}) unstable; urgency=medium\n\n")
+    set(package_version "${version}")
+    if(DEFINED EPOCH AND version VERSION_GREATER_EQUAL EPOCH_SINCE)
+      set(package_version "${EPOCH}:${version}")
+    endif()
+    string(APPEND changelog "${trailer}${PACKAGE} (${package_version}) unstable; urgency=medium\n\n")
     set(trailer "\n -- ${MAINTAINER}  ${date}\n\n")
     if(newest STREQUAL "")
       set(newest "${version}")
