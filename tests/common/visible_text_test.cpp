@@ -38,6 +38,7 @@ TEST(VisibleText, ControlBytesShowInCaretNotationAndTextPasses)
         {"two-byte UTF-8", "caf\xc3\xa9", "caf\xc3\xa9"},
         {"U+00A0, the first character after the C1 controls", "\xc2\xa0", "\xc2\xa0"},
         {"a three-byte character with a continuation in 0x80-0x9F", "\xe2\x82\xac", "\xe2\x82\xac"},
+        {"the lowest and highest plain three-byte leads", "\xe1\x80\x80\xef\x80\x9f", "\xe1\x80\x80\xef\x80\x9f"},
         {"a four-byte character with continuations in 0x80-0x9F", "\xf0\x9d\x84\x9e", "\xf0\x9d\x84\x9e"},
         {"U+10FFFF, the highest character", "\xf4\x8f\xbf\xbf", "\xf4\x8f\xbf\xbf"},
         {"the C1 controls U+0080 and U+009B", "\xc2\x80\xc2\x9b", "M-BM-^@M-BM-^["},
