@@ -1,6 +1,11 @@
 // Windows console input records as keys: one key-down event is one key press, for the menu and for the line editor.
 #include "console_key_events.h"
 
+#include <algorithm>
+#include <string>
+
+#include "windows_text.h"
+
 namespace {
 
 constexpr DWORD alt_keys = LEFT_ALT_PRESSED | RIGHT_ALT_PRESSED;
@@ -9,23 +14,6 @@ constexpr DWORD ctrl_keys = LEFT_CTRL_PRESSED | RIGHT_CTRL_PRESSED;
 bool is_surrogate(wchar_t unit)
 {
     return unit >= 0xD800 && unit <= 0xDFFF;
-}
-
-void put_utf8(console_key& key, unsigned character)
-{
-    if (character < 0x80) {
-        key.text[0] = static_cast<std::uint8_t>(character);
-        key.text_length = 1;
-    } else if (character < 0x800) {
-        key.text[0] = static_cast<std::uint8_t>(0xC0 | character >> 6);
-        key.text[1] = static_cast<std::uint8_t>(0x80 | (character & 0x3F));
-        key.text_length = 2;
-    } else {
-        key.text[0] = static_cast<std::uint8_t>(0xE0 | character >> 12);
-        key.text[1] = static_cast<std::uint8_t>(0x80 | (character >> 6 & 0x3F));
-        key.text[2] = static_cast<std::uint8_t>(0x80 | (character & 0x3F));
-        key.text_length = 3;
-    }
 }
 
 }  // namespace
@@ -50,6 +38,8 @@ console_key decode_console_event(const INPUT_RECORD& record)
     const unsigned code = static_cast<unsigned>(character);
     if (code < 0x80)
         key.code = static_cast<key_code>(code);
-    put_utf8(key, code);
+    const std::string text = utf8_of(std::wstring_view(&character, 1));
+    key.text_length = std::min(text.size(), sizeof key.text);
+    std::copy_n(text.begin(), key.text_length, key.text);
     return key;
 }

@@ -4,13 +4,12 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <exception>
 #include <fcntl.h>
 #include <io.h>
 
 #include "console_key_events.h"
-#include "line_editing.h"
+#include "line_reading.h"
+#include "restore_at_exit.h"
 #include "standard_input_keys.h"
 #include "windows_text.h"
 
@@ -45,16 +44,6 @@ BOOL WINAPI give_console_back(DWORD)
     if (InterlockedExchange(&raw_wanted, 0) != 0)
         SetConsoleMode(console_input, saved_mode);
     return FALSE;
-}
-
-std::terminate_handler previous_terminate = nullptr;
-
-[[noreturn]] void restore_then_terminate()
-{
-    restore_keyboard();
-    if (previous_terminate != nullptr)
-        previous_terminate();
-    std::abort();
 }
 
 bool refuse_keyboard(DWORD error)
@@ -100,25 +89,23 @@ void show_on_console(const std::string& text)
     WriteConsoleW(console_output, shown.data(), static_cast<DWORD>(shown.size()), &written, nullptr);
 }
 
-bool read_console_line(std::string& line)
+// A key that types a character gives the line that character's bytes; one
+// that types none gives its code, which the line editor may still act on
+// (Escape empties the line).
+bool next_console_press(pressed_keys& press)
 {
-    std::string echo;
-    for (;;) {
-        console_key key;
-        if (!next_console_key(key))
-            return !line.empty();
-        echo.clear();
-        line_edit step = line_edit::going_on;
-        if (key.text_length == 0) {
-            step = edit_line(line, key.code, console_editing_keys, echo);
-        } else {
-            for (std::size_t i = 0; i < key.text_length && step == line_edit::going_on; ++i)
-                step = edit_line(line, key.text[i], console_editing_keys, echo);
-        }
-        show_on_console(echo);
-        if (step != line_edit::going_on)
-            return step == line_edit::line_ended;
+    console_key key;
+    if (!next_console_key(key))
+        return false;
+    if (key.text_length == 0) {
+        press.keys[0] = key.code;
+        press.count = 1;
+        return true;
     }
+    for (std::size_t i = 0; i < key.text_length; ++i)
+        press.keys[i] = key.text[i];
+    press.count = key.text_length;
+    return true;
 }
 
 }  // namespace
@@ -149,10 +136,8 @@ bool open_keyboard()
         console_output = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                      nullptr, OPEN_EXISTING, 0, nullptr);
     SetConsoleCtrlHandler(give_console_back, TRUE);
-    // The console keeps its mode after the program: exit() from anywhere
-    // and std::terminate give it back too.
-    std::atexit(restore_keyboard);
-    previous_terminate = std::set_terminate(restore_then_terminate);
+    // The console keeps its mode after the program.
+    restore_keyboard_at_exit();
     InterlockedExchange(&raw_wanted, 1);
     // Ctrl+C stays a console event that ends the program, as on a terminal.
     if (!SetConsoleMode(console_input, (saved_mode & ~cooked_modes) | ENABLE_PROCESSED_INPUT)) {
@@ -179,7 +164,7 @@ bool read_line(std::string& line)
     line.clear();
     if (console_input == INVALID_HANDLE_VALUE || !lines_from_console)
         return read_input_line(line);
-    return read_console_line(line);
+    return read_edited_line(line, console_editing_keys, {next_console_press, show_on_console});
 }
 
 void restore_keyboard()

@@ -58,6 +58,8 @@ TEST(LineEditing, KeysGiveTheLineAndTheEchoOfTheTerminalsLineMode)
         {"an erase character of the terminal's choosing", keys_of("12#"), {'#', 0x15, 0x04}, "1", "12\b \b",
          line_edit::going_on},
         {"BS erases when the terminal names DEL", keys_of("12\b"), usual_keys, "1", "12\b \b", line_edit::going_on},
+        {"DEL erases when the terminal names BS", keys_of("12\x7f"), {0x08, 0x15, 0x04}, "1", "12\b \b",
+         line_edit::going_on},
         {"switched-off editing characters are plain controls", keys_of("5\x15\x04"), {0x7F, 0, 0}, "5", "5",
          line_edit::going_on},
         {"keys without a character, Escape and controls are passed over", {0, 27, 1, 9, 0x1C, '3'}, usual_keys, "3", "3",
@@ -71,11 +73,12 @@ TEST(LineEditing, KeysGiveTheLineAndTheEchoOfTheTerminalsLineMode)
     }
 }
 
+// 4095 bytes, as a terminal's own line mode holds.
 TEST(LineEditing, ALineHoldsNoMoreThanATerminalLineAndStillEnds)
 {
-    const typed result = type_keys(keys_of(std::string(longest_value_line + 10, '9') + "\r"));
-    EXPECT_EQ(result.line, std::string(longest_value_line, '9'));
-    EXPECT_EQ(result.echo, std::string(longest_value_line, '9') + "\n");
+    const typed result = type_keys(keys_of(std::string(4105, '9') + "\r"));
+    EXPECT_EQ(result.line, std::string(4095, '9'));
+    EXPECT_EQ(result.echo, std::string(4095, '9') + "\n");
     EXPECT_EQ(result.last, line_edit::line_ended);
 }
 

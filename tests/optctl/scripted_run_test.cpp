@@ -23,6 +23,8 @@ TEST(ScriptedRun, KeysAndValuesFromStandardInput)
         {"carriage return before the line end", "e4000\r\n\r", first + prompt('E') + menu(shown_with(4, 4000)), 1,
          with_word(4, 4000)},
         {"values are lost on Escape", "a4\n\x1b", first + prompt('A') + menu(shown_with(0, 4096)), 255, sample_words},
+        {"nothing after an Escape is read", "a8\n\x1b\r", first + prompt('A') + menu(shown_with(0, 8192)), 255,
+         sample_words},
         {"a long line is one entry and nothing of it spills", "c" + long_line + "\n\r",
          first + prompt('C') + menu(shown_with(2, 800)), 1, with_word(2, 800)},
         {"unlisted keys are passed over", std::string("xz9f\t\0\x01\x7f\xe9\r", 10), first, 1, sample_words},

@@ -249,6 +249,9 @@ TEST_F(TerminalRun, BurstsOfKeysGiveWhatTypingThemGives)
          prompt('A') + menu(shown_at_start), 255, unchanged},
         {"a quick Enter after the value saves", "a", prompt('A'), "8\r\r", prompt('A') + "8\n" + menu(shown_with(0, 8192)),
          1, words_with(0, 8192)},
+        // The bytes left after the cut are kept in order: Enter still saves.
+        {"a sequence cut short by Enter is one key", "a4\r\x1b[\r", "", "", prompt('A') + "4\n" + menu(shown_with(0, 4096)),
+         1, words_with(0, 4096)},
         {"a refused value, then a good one", "a17\ra3\r\r", "", "",
          prompt('A') + "17\n" + menu(shown_at_start) + prompt('A') + "3\n" + menu(shown_with(0, 3072)), 1,
          words_with(0, 3072)},
@@ -345,6 +348,90 @@ TEST_F(TerminalRun, JobControlLeavesTheTerminalToTheForegroundJob)
         expect_restored();
         EXPECT_EQ(read_file(target), bytes);
     }
+}
+
+// Started in the background where SIGTTOU would not stop it, the program
+// could change the terminal under the job that has it; it refuses instead.
+TEST_F(TerminalRun, InTheBackgroundWithoutAStopSignalTheTerminalIsRefused)
+{
+    struct unstoppable_case {
+        const char* name;
+        inherited_signals signals;
+    };
+    const std::vector<unstoppable_case> cases = {
+        {"SIGTTOU ignored", {{SIGTTOU}, {}}},
+        {"SIGTTOU blocked", {{}, {SIGTTOU}}},
+    };
+    for (const unstoppable_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        session = std::make_unique<terminal_session>(OPTCTL_PATH, std::vector<std::string>{}, dir.path().string(),
+                                                     std::vector<std::string>{}, true, session_output::terminal,
+                                                     c.signals);
+        // A program that takes the terminal then stops at its first read.
+        session->set_patience(std::chrono::seconds(5));
+        const int status = session->wait_for_end();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_EQ(session->output(), on_terminal(banner + "optctl: /dev/tty: not the terminal's foreground job\n"));
+        expect_restored();
+        EXPECT_EQ(read_file(target), bytes);
+    }
+}
+
+// nohup, or "optctl &" from a shell without job control: a signal that came
+// ignored stays ignored, and the run goes on after it.
+TEST_F(TerminalRun, SignalsInheritedAsIgnoredEndNothing)
+{
+    struct ignored_case {
+        const char* name;
+        int signal_number;
+        const char* typed;  // the terminal key that sends it, or nullptr: sent by kill
+    };
+    const std::vector<ignored_case> cases = {
+        {"Ctrl+C with SIGINT ignored", SIGINT, "\x03"},
+        {"a hang-up with SIGHUP ignored", SIGHUP, nullptr},
+    };
+    for (const ignored_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        target = dir.write("tq.exe", bytes);
+        session = std::make_unique<terminal_session>(OPTCTL_PATH, std::vector<std::string>{}, dir.path().string(),
+                                                     std::vector<std::string>{}, false, session_output::terminal,
+                                                     inherited_signals{{c.signal_number}, {}});
+        await_menu();
+        if (c.typed != nullptr)
+            session->send(c.typed);
+        else
+            session->signal_program(c.signal_number);
+        // Long enough for a handled signal to end the program; the interrupt
+        // key also empties the terminal's input, so the keys go after it.
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        session->send("d4000\r");
+        ASSERT_TRUE(session->wait_for_output(on_terminal(menu({2048, 5120, 500, 4000, 400})))) << session->output();
+        session->send("\r");
+        const int status = session->wait_for_end();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+        EXPECT_EQ(words_at(read_file(target), marker_at), (option_words{2048, 5120, 500, 4000, 400, 0xBEEF, 0x1234}));
+        expect_restored();
+    }
+}
+
+// An Escape whose wait runs out is a key like any other: at the prompt it is
+// passed over, and what is typed after the pause is still the entry.
+TEST_F(TerminalRun, KeysAfterALoneEscapeAtThePromptAreTheEntry)
+{
+    await_menu();
+    session->send("a");
+    ASSERT_TRUE(session->wait_for_output(prompt('A')));
+    session->send("\x1b");
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    session->send("8\r");
+    await_menu(2);
+    session->send("\r");
+    const int status = session->wait_for_end();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_EQ(session->output(),
+              on_terminal(banner + menu(shown_at_start) + prompt('A') + "8\n" + menu({8192, 5120, 500, 1000, 400})));
+    EXPECT_EQ(words_at(read_file(target), marker_at), (option_words{8192, 5120, 500, 1000, 400, 0xBEEF, 0x1234}));
+    expect_restored();
 }
 
 // The file loses its end while the menu waits; Enter then searches it anew.

@@ -39,7 +39,7 @@ void write_all(int fd, const void* data, std::size_t size)
 [[noreturn]] void lead_session(int slave, int report, int commands, const std::string& program,
                                const std::vector<std::string>& args, const std::string& directory,
                                const std::vector<std::string>& environment, bool in_background,
-                               session_output output)
+                               session_output output, const inherited_signals& signals)
 {
     setsid();
     if (ioctl(slave, TIOCSCTTY, 0) != 0)
@@ -64,6 +64,13 @@ void write_all(int fd, const void* data, std::size_t size)
             if (output == session_output::reader_gone_sigpipe_ignored)
                 signal(SIGPIPE, SIG_IGN);
         }
+        for (const int signal_number : signals.ignored)
+            signal(signal_number, SIG_IGN);
+        sigset_t blocked;
+        sigemptyset(&blocked);
+        for (const int signal_number : signals.blocked)
+            sigaddset(&blocked, signal_number);
+        sigprocmask(SIG_BLOCK, &blocked, nullptr);
         if (slave > 2)
             close(slave);
         if (chdir(directory.c_str()) != 0)
@@ -112,7 +119,7 @@ void write_all(int fd, const void* data, std::size_t size)
 
 terminal_session::terminal_session(const std::string& program, const std::vector<std::string>& args,
                                    const std::string& directory, const std::vector<std::string>& environment,
-                                   bool in_background, session_output output)
+                                   bool in_background, session_output output, const inherited_signals& signals)
 {
     if (openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0)
         std::abort();
@@ -127,7 +134,8 @@ terminal_session::terminal_session(const std::string& program, const std::vector
         close(master_);
         close(report[0]);
         close(commands[1]);
-        lead_session(slave_, report[1], commands[0], program, args, directory, environment, in_background, output);
+        lead_session(slave_, report[1], commands[0], program, args, directory, environment, in_background, output,
+                     signals);
     }
     close(report[1]);
     close(commands[0]);

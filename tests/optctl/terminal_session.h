@@ -12,14 +12,22 @@
 // default or inherited as ignored.
 enum class session_output { terminal, reader_gone, reader_gone_sigpipe_ignored };
 
+// Signals the program inherits ignored (as under nohup, or "program &" from
+// a shell without job control) or blocked in its signal mask.
+struct inherited_signals {
+    std::vector<int> ignored;
+    std::vector<int> blocked;
+};
+
 class terminal_session {
 public:
     // Starts the program on a new pseudo-terminal in directory with args, the
     // NAME=value entries of environment added to its environment, as the
-    // foreground job or, as "program &" does, in the background.
+    // foreground job or, as "program &" does, in the background, with signals
+    // as it inherits them.
     terminal_session(const std::string& program, const std::vector<std::string>& args, const std::string& directory,
                      const std::vector<std::string>& environment = {}, bool in_background = false,
-                     session_output output = session_output::terminal);
+                     session_output output = session_output::terminal, const inherited_signals& signals = {});
     ~terminal_session();
     terminal_session(const terminal_session&) = delete;
     terminal_session& operator=(const terminal_session&) = delete;
