@@ -5,9 +5,7 @@
 #include <cstdint>
 #include <span>
 
-// A key press as the PC keyboard service reports it: scan code in the high
-// byte, character code in the low byte (0 when the key types none).
-using key_code = std::uint16_t;
+#include "key_code.h"
 
 struct key_name {
     const char* name;

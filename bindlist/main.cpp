@@ -1,12 +1,11 @@
 // bindlist: lists the key bindings of a key set table, or the one binding of a single-key file.
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "binding_listing.h"
 #include "key_set_table.h"
 #include "program_entry.h"
 #include "single_key_file.h"
+#include "standard_output.h"
 #include "visible_text.h"
 
 namespace {
@@ -15,16 +14,6 @@ constexpr int exit_report_ran = 0;        // an empty table counts as a report
 constexpr int exit_file_unusable = 1;     // missing, unreadable, incompatible or unreadable numbers
 constexpr int exit_output_failed = 1;     // the report could not be written whole
 constexpr int exit_wrong_arguments = 2;   // the usage text, or the switch with the wrong number of files
-
-// Why the first write of the report to standard output failed, or 0.
-int output_error = 0;
-
-bool output_failed()
-{
-    if (output_error == 0 && std::ferror(stdout))
-        output_error = errno != 0 ? errno : EIO;
-    return output_error != 0;
-}
 
 // Only the whole first argument is the switch, in either letter case; "-sx"
 // or "-x" are names of table files.
@@ -88,10 +77,9 @@ int run_report(int argc, char** argv)
 int program_main(int argc, char** argv)
 {
     const int status = run_report(argc, argv);
-    if (std::fflush(stdout) != 0 && output_error == 0)
-        output_error = errno;
-    if (!output_failed())
+    // A failure the report did not stop at keeps the cause its write left.
+    if (!output_failed() && output_reached())
         return status;
-    std::fprintf(stderr, "bindlist: standard output: %s\n", std::strerror(output_error));
+    report_output_failure("bindlist");
     return exit_output_failed;
 }

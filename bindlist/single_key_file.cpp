@@ -2,6 +2,7 @@
 #include "single_key_file.h"
 
 #include "binding_description.h"
+#include "blank_character.h"
 #include "key_names.h"
 #include "untouched_open.h"
 
@@ -26,11 +27,6 @@ int text_getc(single_key_reader& reader)
     return c;
 }
 
-bool is_space(int c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 bool is_digit(int c)
 {
     return c >= '0' && c <= '9';
@@ -50,7 +46,7 @@ std::uint16_t next_step_number(void* state)
 int read_single_key_number(single_key_reader& reader, std::uint16_t& word)
 {
     int c = text_getc(reader);
-    while (is_space(c))
+    while (is_blank_character(c))
         c = text_getc(reader);
     const bool negative = c == '-';
     if (c == '-' || c == '+')

@@ -10,10 +10,7 @@ std::FILE* open_table_untouched(const char* file_name);
 
 // Opens a single-key file for reading, in binary, when the editor could
 // still change it; it is never opened for writing. Gives nullptr when the
-// file counts as read-only or is no regular file (a pipe, a device, which a
-// read could leave waiting forever). Read-only is, on POSIX, no write
-// permission bit at all (for the superuser too), no right to write it for
-// the user running bindlist, or a read-only mount; on Windows, the read-only
-// attribute, for administrators too. The access time stays as with
-// open_table_untouched.
+// file counts as read-only (read_only_rule.h) or is no regular file (a
+// pipe, a device, which a read could leave waiting forever). The access
+// time stays as with open_table_untouched.
 std::FILE* open_single_key_untouched(const char* file_name);

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include "read_only_rule.h"
 #include "windows_text.h"
 
 namespace {
@@ -18,25 +19,9 @@ constexpr DWORD shared_with_others = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_S
 // table at its first byte 26 and shrink its CR LF pairs.
 std::FILE* stream_of(HANDLE file, int open_flags, const char* stream_mode)
 {
-    int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(file), open_flags | _O_BINARY);
+    const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(file), open_flags | _O_BINARY);
     if (descriptor < 0) {
         CloseHandle(file);
-        return nullptr;
-    }
-    // Started without a standard output, the file would get its number, and
-    // the report would be written into it. Copies take the lowest free
-    // numbers, so the one above the standard three is kept.
-    int low[3];
-    int taken = 0;
-    while (descriptor >= 0 && descriptor <= 2 && taken < 3) {
-        low[taken++] = descriptor;
-        descriptor = _dup(descriptor);
-    }
-    for (int i = 0; i < taken; ++i)
-        _close(low[i]);
-    if (descriptor < 0 || descriptor <= 2) {
-        if (descriptor >= 0)
-            _close(descriptor);
         return nullptr;
     }
     std::FILE* stream = _fdopen(descriptor, stream_mode);
@@ -74,15 +59,12 @@ std::FILE* open_table_untouched(const char* file_name)
 std::FILE* open_single_key_untouched(const char* file_name)
 {
     // Opened for reading only: a handle that could write makes the system
-    // tell watchers and backup tools that the file changed. The read-only
-    // attribute says what the user meant, for an administrator (or Wine run
-    // as root) too.
+    // tell watchers and backup tools that the file changed.
     const HANDLE file = open_handle(file_name, GENERIC_READ);
     if (file == INVALID_HANDLE_VALUE)
         return nullptr;
-    BY_HANDLE_FILE_INFORMATION information{};
-    if (GetFileType(file) != FILE_TYPE_DISK || !GetFileInformationByHandle(file, &information) ||
-        (information.dwFileAttributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
+    const opened_file_status status = status_of_opened_file(reinterpret_cast<std::intptr_t>(file), file_name);
+    if (!status.stored || status.read_only) {
         CloseHandle(file);
         return nullptr;
     }

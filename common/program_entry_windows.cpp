@@ -1,7 +1,10 @@
-// The Windows entry point: UTF-16 arguments made UTF-8, the console shown UTF-8 output, and Ctrl+C ending the program with its usual status.
+// The Windows entry point: the standard descriptors held, UTF-16 arguments made UTF-8, the console shown UTF-8 output, and Ctrl+C ending the program with its usual status.
 #include "program_entry.h"
 
 #include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
 
 #include <cstdlib>
 #include <string>
@@ -43,6 +46,31 @@ BOOL WINAPI end_on_console_event(DWORD event)
     }
 }
 
+// Started with standard input, output or error closed, the next file opened
+// would take its number, and a report or a menu would be written into the
+// user's file. Each free one of the three is held by the null device opened
+// the wrong way round, so that using it still fails as it would have. The C
+// library gives each open the lowest free number; an open that lands above
+// the three shows that none is left free. The numbers are found by opening,
+// not asked after: with some C libraries, asking about one that is not open
+// ends the program.
+void hold_closed_standard_descriptors()
+{
+    for (;;) {
+        const int held = _open("NUL", _O_RDONLY | _O_BINARY);
+        if (held < 0)
+            return;
+        if (held > 2) {
+            _close(held);
+            return;
+        }
+        // Standard input is held for writing, so that reading it fails too;
+        // the number just freed is again the lowest.
+        if (held == 0 && (_close(held) != 0 || _open("NUL", _O_WRONLY | _O_BINARY) != 0))
+            return;
+    }
+}
+
 // Reports and names are UTF-8; a console shows them as such only when its
 // output code page says so. Pipes and files get the bytes as they are.
 void show_output_as_utf8()
@@ -69,6 +97,7 @@ int wmain(int argc, wchar_t** argv)
         pointers.push_back(argument.data());
     pointers.push_back(nullptr);
 
+    hold_closed_standard_descriptors();
     SetConsoleCtrlHandler(end_on_console_event, TRUE);
     show_output_as_utf8();
     return program_main(argc, pointers.data());

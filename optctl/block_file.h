@@ -12,11 +12,10 @@ enum class block_file_mode { read_only, read_write };
 using block_file = std::intptr_t;
 constexpr block_file no_block_file = -1;
 
-// The opened file, or no_block_file. path is UTF-8. A file marked read-only
-// (no write permission bit at all on POSIX, the read-only attribute on
-// Windows) is read-only for everyone, the superuser and administrators
-// included, and is refused for read_write, as are directories. A file that
-// another program holds open against writers is refused for read_write too.
+// The opened file, or no_block_file. path is UTF-8. A file that counts as
+// read-only (read_only_rule.h) is refused for read_write, the superuser and
+// administrators included, as are directories. A file that another program
+// holds open against writers is refused for read_write too.
 block_file open_block_file(const std::string& path, block_file_mode mode);
 
 // The file's length in bytes; false when it has none. A pipe or a device

@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "read_only_rule.h"
+
 static_assert(sizeof(off_t) >= 8, "executables over 4 GiB need 64-bit file offsets");
 
 block_file open_block_file(const std::string& path, block_file_mode mode)
@@ -17,10 +19,7 @@ block_file open_block_file(const std::string& path, block_file_mode mode)
     const int file = open(path.c_str(), flags);
     if (file < 0)
         return no_block_file;
-    if (mode == block_file_mode::read_only)
-        return file;
-    struct stat status{};
-    if (fstat(file, &status) != 0 || (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+    if (mode == block_file_mode::read_write && status_of_opened_file(file, path.c_str()).read_only) {
         close(file);
         return no_block_file;
     }

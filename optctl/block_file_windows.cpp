@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "read_only_rule.h"
 #include "windows_text.h"
 
 namespace {
@@ -44,16 +45,10 @@ block_file open_block_file(const std::string& path, block_file_mode mode)
     const HANDLE file = CreateFileW(utf16_file_name(path).c_str(), access, sharing, nullptr, OPEN_EXISTING, flags, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return no_block_file;
-    if (!writing)
-        return reinterpret_cast<block_file>(file);
     // An administrator, or Wine run as root, may open a read-only file for
-    // writing; the attribute says what the user meant. A device has none,
-    // and is refused later for having no length, as on POSIX.
-    if (GetFileType(file) != FILE_TYPE_DISK)
-        return reinterpret_cast<block_file>(file);
-    BY_HANDLE_FILE_INFORMATION information{};
-    if (!GetFileInformationByHandle(file, &information) ||
-        (information.dwFileAttributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
+    // writing. A device is let through, to be refused for having no length,
+    // as on POSIX.
+    if (writing && status_of_opened_file(reinterpret_cast<block_file>(file), path.c_str()).read_only) {
         CloseHandle(file);
         return no_block_file;
     }

@@ -5,11 +5,9 @@
 #include <cstdint>
 #include <span>
 
-// A key press as the PC keyboard service reports it: scan code in the high
-// byte, character code in the low byte. Only the character code is ever used
-// here, so the scan code stays 0.
-using key_code = std::uint16_t;
+#include "key_code.h"
 
+// Only a key_code's character code is ever used here, so its scan code stays 0.
 constexpr key_code key_enter = 13;
 constexpr key_code key_escape = 27;
 constexpr key_code key_without_character = 0;

@@ -48,6 +48,6 @@ int program_main(int argc, char** argv)
     // then acted on no key, so nothing was saved.
     if (output_reached())
         return status;
-    report_output_failure();
+    report_output_failure("optctl");
     return exit_not_saved;
 }

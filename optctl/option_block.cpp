@@ -12,22 +12,6 @@
 std::string target_name;
 std::array<std::int16_t, option_word_count> option_copy{};
 
-namespace {
-
-// How far the search may move on when the byte under the marker's last place
-// does not complete a marker: to where that byte's last place within the
-// marker (its final byte left out) would stand, or past it if it has none.
-// No marker can begin within the bytes skipped, so the first one is found.
-constexpr std::array<std::uint8_t, 256> marker_skips = [] {
-    std::array<std::uint8_t, 256> skips{};
-    skips.fill(static_cast<std::uint8_t>(option_marker.size()));
-    for (std::size_t i = 0; i + 1 < option_marker.size(); ++i)
-        skips[option_marker[i]] = static_cast<std::uint8_t>(option_marker.size() - 1 - i);
-    return skips;
-}();
-
-}  // namespace
-
 std::ptrdiff_t find_option_block(std::span<const std::uint8_t> window, std::size_t count)
 {
     count = std::min(count, window.size());
@@ -36,10 +20,9 @@ std::ptrdiff_t find_option_block(std::span<const std::uint8_t> window, std::size
     // A marker counts only when its block fits as well, so no candidate
     // begins past count - 31 and nothing past count is read.
     const std::size_t last_start = count - marked_block_size;
-    constexpr std::size_t last = option_marker.size() - 1;
-    for (std::size_t p = 0; p <= last_start; p += marker_skips[window[p + last]]) {
-        if (window[p + last] == option_marker[last] && window[p] == option_marker[0] &&
-            std::memcmp(window.data() + p + 1, option_marker.data() + 1, last - 1) == 0)
+    for (std::size_t p = 0; p <= last_start; ++p) {
+        if (window[p] == option_marker[0] &&
+            std::memcmp(window.data() + p + 1, option_marker.data() + 1, option_marker.size() - 1) == 0)
             return static_cast<std::ptrdiff_t>(p + option_marker.size());
     }
     return no_block_found;
@@ -76,23 +59,35 @@ located_block locate_block(block_file file, std::span<std::uint8_t> window)
     return {true, static_cast<std::size_t>(place), start + place};
 }
 
-block_file open_target(block_file_mode mode)
-{
-    const block_file file = open_block_file(target_name, mode);
-    if (file == no_block_file) {
-        std::fputs("Unable to open ", stdout);
-        put_outside_text(stdout, target_name.data(), target_name.size());
-        std::fputs(".", stdout);
-    }
-    return file;
-}
-
 void say_why_not_saved(const char* cause)
 {
     std::fflush(stdout);  // what the menu printed comes first at a terminal
     std::fputs("optctl: ", stderr);
     put_outside_text(stderr, target_name.data(), target_name.size());
     std::fprintf(stderr, ": %s\n", cause);
+}
+
+// Opens target_name, locks it when it is to be written, and searches its
+// block: the steps a read and a save share. Gives no_block_file, having said
+// why, when the file could not be opened or locked; otherwise the open file,
+// with block telling whether it holds a block.
+block_file open_located(block_file_mode mode, located_block& block)
+{
+    const block_file file = open_block_file(target_name, mode);
+    if (file == no_block_file) {
+        std::fputs("Unable to open ", stdout);
+        put_outside_text(stdout, target_name.data(), target_name.size());
+        std::fputs(".", stdout);
+        return no_block_file;
+    }
+    // From here to the close no other cooperating save can come between.
+    if (mode == block_file_mode::read_write && !lock_block_file(file)) {
+        say_why_not_saved("the file is locked by another program");
+        close_block_file(file);
+        return no_block_file;
+    }
+    block = locate_block(file, search_window);
+    return file;
 }
 
 // A write never lengthens the file: one cut short since the search is left
@@ -122,10 +117,10 @@ bool block_stands(block_file file, const located_block& block, std::int64_t leng
 
 int read_option_block()
 {
-    const block_file file = open_target(block_file_mode::read_only);
+    located_block block;
+    const block_file file = open_located(block_file_mode::read_only, block);
     if (file == no_block_file)
         return 0;
-    const located_block block = locate_block(file, search_window);
     close_block_file(file);  // opened for reading only: a failing close loses nothing
     if (!block.found)
         return 0;
@@ -139,18 +134,11 @@ int read_option_block()
 
 int write_option_block()
 {
-    const std::span<std::uint8_t> window(search_window);
-    const block_file file = open_target(block_file_mode::read_write);
+    // The block is searched again: the file may have changed since it was read.
+    located_block block;
+    const block_file file = open_located(block_file_mode::read_write, block);
     if (file == no_block_file)
         return 0;
-    // From here to the close no other cooperating save can come between.
-    if (!lock_block_file(file)) {
-        say_why_not_saved("the file is locked by another program");
-        close_block_file(file);
-        return 0;
-    }
-    // The block is searched again: the file may have changed since it was read.
-    const located_block block = locate_block(file, window);
     if (!block.found) {
         close_block_file(file);
         return 0;
@@ -158,7 +146,7 @@ int write_option_block()
     // Another save, a new build renamed over the file or a link pointed
     // elsewhere: writing then would undo what someone else stored. A block
     // that only moved, its bytes the same, is still the one read.
-    const std::span<const std::uint8_t> old_bytes = window.subspan(block.place, option_block_size);
+    const std::span<const std::uint8_t> old_bytes(search_window.data() + block.place, option_block_size);
     if (!block_was_read || !std::equal(old_bytes.begin(), old_bytes.end(), block_as_read.begin())) {
         say_why_not_saved("the option block changed since it was read");
         close_block_file(file);

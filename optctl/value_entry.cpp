@@ -3,19 +3,12 @@
 
 #include <limits>
 
-namespace {
-
-bool is_blank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-}  // namespace
+#include "blank_character.h"
 
 std::optional<long long> convert_entry(std::string_view entry)
 {
     std::size_t i = 0;
-    while (i < entry.size() && is_blank(entry[i]))
+    while (i < entry.size() && is_blank_character(entry[i]))
         ++i;
     bool negative = false;
     if (i < entry.size() && (entry[i] == '+' || entry[i] == '-')) {

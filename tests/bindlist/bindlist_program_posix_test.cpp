@@ -53,6 +53,55 @@ TEST_F(Bindlist, ANamedPipeAsSingleKeyFileGetsNoReportAndNoWait)
     expect_run({"-s", "pipe.key"}, "Single Key Save of [pipe.key]\n", file_unusable);
 }
 
+// A FIFO that a writer keeps full is no file the editor saved: it gets no
+// report, and its bytes are left for the reader they were meant for.
+TEST_F(Bindlist, ANamedPipeHoldingAKeyGetsNoReportAndKeepsItsBytes)
+{
+    const std::string path = dir.file("pipe.key");
+    ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+    // Open for both reading and writing, the FIFO has a writer without
+    // waiting for a reader, and the bytes can be read back here.
+    const int pipe = open(path.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(pipe, 0);
+    const std::string text = single_key_text({15104, 0, 0, 0, 10004});
+    ASSERT_EQ(write(pipe, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    expect_run({"-s", "pipe.key"}, "Single Key Save of [pipe.key]\n", file_unusable);
+    std::string left(text.size() + 1, '\0');
+    const ssize_t got = read(pipe, left.data(), left.size());
+    close(pipe);
+    ASSERT_GE(got, 0);
+    left.resize(static_cast<std::size_t>(got));
+    EXPECT_EQ(left, text);
+}
+
+// Started with standard output and standard error both closed, the files
+// bindlist opens must not take their numbers: the report fails for want of
+// an output, and the user's file is left byte for byte as it was.
+TEST_F(Bindlist, BothOutputsClosedLeaveTheFileAndFailTheReport)
+{
+    write_report_files();
+    std::vector<long long> long_macro = {0x3B00, 0, 0, 1, 0};
+    for (int step = 0; step < 3000; ++step)
+        long_macro.push_back('a');
+    long_macro.push_back(0);
+    dir.write("long.key", single_key_text(long_macro));
+    const std::vector<std::vector<std::string>> cases = {{"-s", "long.key"}, {"full.set"}};
+    for (const std::vector<std::string>& args : cases) {
+        const std::string file_name = args.back();
+        SCOPED_TRACE(file_name);
+        const std::string before = read_file(dir.file(file_name));
+        program_run how;
+        how.args = {"-c", "exec \"$0\" \"$@\" >&- 2>&-", BINDLIST_PATH};
+        how.args.insert(how.args.end(), args.begin(), args.end());
+        how.working_directory = dir.path().string();
+        const program_result result = run_program("/bin/sh", how);
+        EXPECT_EQ(result.exit_status, file_unusable);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(read_file(dir.file(file_name)), before);
+    }
+}
+
 TEST_F(Bindlist, ReportsLeaveTheirFilesAsTheyWere)
 {
     const std::string key_text = single_key_text({15104, 0, 0, 1, 0, 97, 0});

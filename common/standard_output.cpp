@@ -1,4 +1,4 @@
-// What optctl writes to standard output, held to having reached it: a menu nobody could see must choose nothing.
+// Standard output held to having been written, in the C library alone: bindlist links it too.
 #include "standard_output.h"
 
 #include <cerrno>
@@ -11,6 +11,15 @@ namespace {
 int output_error = 0;
 
 }  // namespace
+
+bool output_failed()
+{
+    // The failed write is the last call that set errno: writes that succeed
+    // after it leave errno alone.
+    if (output_error == 0 && std::ferror(stdout))
+        output_error = errno != 0 ? errno : EIO;
+    return output_error != 0;
+}
 
 bool output_reached()
 {
@@ -25,7 +34,7 @@ bool output_reached()
     return false;
 }
 
-void report_output_failure()
+void report_output_failure(const char* tool)
 {
-    std::fprintf(stderr, "optctl: standard output: %s\n", std::strerror(output_error));
+    std::fprintf(stderr, "%s: standard output: %s\n", tool, std::strerror(output_error));
 }
