@@ -77,4 +77,24 @@ TEST(HeldLock, ASaveWaitsALittleForALockAndNoLonger)
     }
 }
 
+// With standard error closed, the next file opened would take its number,
+// and the line saying why the save failed would be written into the
+// executable itself.
+TEST(HeldLock, TheRefusalNeverLandsInTheTargetWhenStandardErrorIsClosed)
+{
+    temp_dir dir;
+    const std::string bytes = executable_bytes(80000, marker_at);
+    const std::string target = dir.write("tq.exe", bytes);
+    const int held = lock_whole_file(target);
+    run_options options;
+    options.timeout_ms = 20000;
+    const program_result result = run_program(
+        "/bin/sh", {{"-c", std::string("exec \"$0\" tq.exe 2>&-"), OPTCTL_PATH}, "c800\n\r", dir.path().string(), -1},
+        options);
+    close(held);
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.out, menu_shown + "Unable to update [tq.exe]!!\n");
+    EXPECT_TRUE(read_file(target) == bytes) << "the executable was written to";
+}
+
 }  // namespace
