@@ -1,8 +1,10 @@
 // The table listing: every binding of the loaded table, sorted by the name of its key sequence.
 #include "binding_listing.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <span>
 
 #include "binding_description.h"
 
@@ -107,6 +109,9 @@ void list_entry(std::int16_t position)
     const name_index_row& row = name_index[position];
     const binding& b = key_set_table.bindings[row.table_index];
     print_name_field(row.name);
-    pool_walk walk{b.value};
-    describe_binding(b.kind, b.value, pool_steps(walk), table_step_labels, nullptr);
+    // The whole storage, not only the loaded words: the words past them are
+    // zero and end a walk that runs on, and a value past the storage finds no step.
+    const std::span<const std::uint16_t> pool(key_set_table.string_pool);
+    if (print_description_line(b.kind, b.value, pool, false) == 1)
+        print_macro_steps(b.kind, pool.subspan(std::min<std::size_t>(b.value, pool.size())), table_step_labels);
 }
