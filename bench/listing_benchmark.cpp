@@ -63,6 +63,21 @@ void full_table_listing(benchmark::State& state)
 }
 BENCHMARK(full_table_listing)->Unit(benchmark::kMicrosecond);
 
+// The sort on its own: the names of the table at capacity, built and put in order.
+void full_table_name_index(benchmark::State& state)
+{
+    if (!load_full_table()) {
+        state.SkipWithError("the table at capacity does not load");
+        return;
+    }
+    for (auto _ : state) {
+        build_name_index();
+        benchmark::DoNotOptimize(name_index[0].table_index);
+    }
+    state.SetItemsProcessed(state.iterations() * max_bindings);
+}
+BENCHMARK(full_table_name_index)->Unit(benchmark::kMicrosecond);
+
 void single_key_long_macro(benchmark::State& state)
 {
     // f1 bound to a macro of 5000 step words, the length of a full pool.

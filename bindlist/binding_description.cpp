@@ -39,14 +39,13 @@ void print_name_field(const char* name)
     std::putchar(' ');
 }
 
-void print_skrib_name(std::uint16_t value)
+void print_skrib_name(std::uint16_t value, std::span<const std::uint16_t> pool)
 {
     std::fputs("SKRIB: '", stdout);
     outside_text text = start_outside_text(stdout);
-    for (int word = value; word < max_pool_words; ++word) {
-        const std::uint16_t pair = key_set_table.string_pool[word];
-        const int low = pair & 0xFF;
-        const int high = pair >> 8;
+    for (std::size_t word = value; word < pool.size(); ++word) {
+        const int low = pool[word] & 0xFF;
+        const int high = pool[word] >> 8;
         if (low == 0)
             break;
         put_outside_byte(text, static_cast<unsigned char>(low));
@@ -58,78 +57,92 @@ void print_skrib_name(std::uint16_t value)
     std::fputs("'\n", stdout);
 }
 
-void print_macro_steps(step_source source, const step_labels& labels)
+step_walk start_step_walk(std::uint16_t kind, const step_labels& labels)
 {
-    std::uint16_t word = source.next_word(source.state);
-    step_class kind = classify_step(word);
-    while (kind != step_class::end) {
-        if (kind == step_class::function) {
-            const char* name = function_names[find_function_code(word)].name;
-            if (labels.function != nullptr)
-                std::printf("%s'%s'\n", labels.function, name);
-            else
-                std::printf("%s''\n", labels.keystrokes);
-            word = source.next_word(source.state);
-            kind = classify_step(word);
-        } else if (kind == step_class::key) {
-            std::printf("%s'%s'\n", labels.key, key_names[find_key_code(word)].name);
-            word = source.next_word(source.state);
-            kind = classify_step(word);
-        } else {
-            // Written as it is gathered, so a run of any length is shown whole
-            // without a buffer to outgrow. A 0 byte ends what is visible, as it
-            // would end a zero-terminated text.
-            std::printf("%s'", labels.keystrokes);
-            outside_text text = start_outside_text(stdout);
-            bool visible = true;
-            do {
-                if (keystroke_char(word) != 0) {
-                    const int typed = word & 0xFF;
-                    if (typed == 0)
-                        visible = false;
-                    else if (visible)
-                        put_outside_byte(text, static_cast<unsigned char>(typed));
-                }
-                word = source.next_word(source.state);
-                kind = classify_step(word);
-            } while (kind == step_class::keystroke);
-            end_outside_text(text);
-            std::printf("'\n");
-        }
-    }
+    return {&labels, kind == bind_recorded, false, false, {}};
 }
 
 namespace {
 
-std::uint16_t next_pool_word(void* state)
+void end_run(step_walk& walk)
 {
-    auto& walk = *static_cast<pool_walk*>(state);
-    if (walk.next >= max_pool_words)
-        return 0;
-    return key_set_table.string_pool[walk.next++];
+    if (!walk.in_run)
+        return;
+    end_outside_text(walk.run_text);
+    std::printf("'\n");
+    walk.in_run = false;
+}
+
+// Written as it is gathered, so a run of any length is shown whole without a
+// buffer to outgrow. A 0 byte ends what is visible, as it would end a
+// zero-terminated text.
+void add_keystroke(step_walk& walk, std::uint16_t word)
+{
+    if (!walk.in_run) {
+        std::printf("%s'", walk.labels->keystrokes);
+        walk.run_text = start_outside_text(stdout);
+        walk.in_run = true;
+        walk.run_visible = true;
+    }
+    if (keystroke_char(word) == 0)
+        return;
+    const int typed = word & 0xFF;
+    if (typed == 0)
+        walk.run_visible = false;
+    else if (walk.run_visible)
+        put_outside_byte(walk.run_text, static_cast<unsigned char>(typed));
 }
 
 }  // namespace
 
-step_source pool_steps(pool_walk& walk)
+int walk_steps(step_walk& walk, std::span<const std::uint16_t> steps)
 {
-    return {next_pool_word, &walk};
+    for (const std::uint16_t word : steps) {
+        const step_class kind = classify_step(word);
+        if (kind == step_class::keystroke) {
+            add_keystroke(walk, word);
+            continue;
+        }
+        end_run(walk);
+        if (kind == step_class::end)
+            return 0;
+        if (kind == step_class::key)
+            std::printf("%s'%s'\n", walk.labels->key, key_names[find_key_code(word)].name);
+        else if (walk.recorded)
+            std::printf("%s''\n", walk.labels->keystrokes);
+        else
+            std::printf("%s'%s'\n", walk.labels->function, function_names[find_function_code(word)].name);
+    }
+    return 1;
 }
 
-void describe_binding(std::uint16_t kind, std::uint16_t value, step_source steps, const step_labels& labels,
-                      const step_labels* recorded_labels)
+void end_step_walk(step_walk& walk)
+{
+    end_run(walk);
+}
+
+void print_macro_steps(std::uint16_t kind, std::span<const std::uint16_t> steps, const step_labels& labels)
+{
+    step_walk walk = start_step_walk(kind, labels);
+    walk_steps(walk, steps);
+    end_step_walk(walk);
+}
+
+int print_description_line(std::uint16_t kind, std::uint16_t value, std::span<const std::uint16_t> pool,
+                           bool recorded_macros)
 {
     if (kind == bind_function) {
         print_function_or_key(value);
     } else if (kind == bind_macro) {
         std::printf("Macro\n");
-        print_macro_steps(steps, labels);
+        return 1;
     } else if (kind == bind_skrib) {
-        print_skrib_name(value);
-    } else if (kind == bind_recorded && recorded_labels != nullptr) {
+        print_skrib_name(value, pool);
+    } else if (kind == bind_recorded && recorded_macros) {
         std::printf("Recorded Macro\n");
-        print_macro_steps(steps, *recorded_labels);
+        return 1;
     } else {
         std::printf("\tUnknown.\n");
     }
+    return 0;
 }

@@ -2,6 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+
+#include "visible_text.h"
 
 // What a macro step word stands for, tested in this order. A word that is
 // both a function code and a key press (0x273B is ';' and strip_highbit) is a
@@ -23,45 +26,52 @@ void print_function_or_key(std::uint16_t value);
 void print_name_field(const char* name);
 
 // Prints "SKRIB: '...'" with the text that starts at pool word value. The text
-// ends at a zero byte or at the end of the pool's storage, whichever comes first.
-void print_skrib_name(std::uint16_t value);
+// ends at a zero byte or at the end of the pool, whichever comes first.
+void print_skrib_name(std::uint16_t value, std::span<const std::uint16_t> pool);
 
 // The step lines' leading text, up to the opening quote. The table listing and
-// the single-key report line their colons up differently; a recorded macro has
-// no function lines, each function code in it showing as an empty keystroke run.
+// the single-key report line their colons up differently.
 struct step_labels {
-    const char* function;  // nullptr: function codes show as empty keystroke runs
+    const char* function;
     const char* key;
     const char* keystrokes;
 };
 
 inline constexpr step_labels table_step_labels{"       Function: ", "            Key: ", "     Keystrokes: "};
 inline constexpr step_labels single_key_step_labels{"\t  Function: ", "\t       Key: ", "\tKeystrokes: "};
-inline constexpr step_labels recorded_step_labels{nullptr, "\t       Key: ", "\tKeystrokes: "};
 
-// Hands out the step words one by one; gives 0 when the list has no more,
-// which ends the walk just as a 0 word in the list does.
-struct step_source {
-    std::uint16_t (*next_word)(void* state);
-    void* state;
+// Where a walk through a step list stands. The list may come in pieces of
+// any size, so that a list of any length needs no buffer to hold it whole:
+// a keystroke run that one piece ends in goes on into the next.
+struct step_walk {
+    const step_labels* labels;
+    bool recorded;         // a recorded macro shows each function code as an empty keystroke run
+    bool in_run;           // a keystrokes line is open
+    bool run_visible;      // no 0 byte has ended what the open run shows
+    outside_text run_text;
 };
 
-// Prints one line per function, per key and per run of keystroke words. A run
-// is shown whole however long it is, up to the first zero byte it adds; it
-// still takes every keystroke word up to the next function, key or end.
-void print_macro_steps(step_source source, const step_labels& labels);
+// A walk through the steps of a binding of that kind, bind_macro or bind_recorded.
+step_walk start_step_walk(std::uint16_t kind, const step_labels& labels);
 
-// The steps of a table macro: pool words from index next on, ending at a 0
-// word or at the end of the pool's storage.
-struct pool_walk {
-    int next;
-};
-step_source pool_steps(pool_walk& walk);
+// Prints one line per function, per key and per run of keystroke words of
+// the next piece of the list. A run is shown whole however long it is, up to
+// the first zero byte it adds; it still takes every keystroke word up to the
+// next function, key or end. Gives 0 when a 0 word ended the list (the words
+// after it are not looked at), 1 when the piece ran out first.
+int walk_steps(step_walk& walk, std::span<const std::uint16_t> steps);
 
-// Prints what a binding does, after its name field: its function or
-// character, its macro steps from steps, or its SKRIB name. Kind 3 is a
-// recorded macro only where recorded labels are given (single-key files);
-// there as everywhere, any other kind shows "\tUnknown." so that the entry
-// still ends its line.
-void describe_binding(std::uint16_t kind, std::uint16_t value, step_source steps, const step_labels& labels,
-                      const step_labels* recorded_labels);
+// The list has no more pieces: ends the run still open.
+void end_step_walk(step_walk& walk);
+
+// The whole walk over a list held at once, ending at a 0 word or at the end of steps.
+void print_macro_steps(std::uint16_t kind, std::span<const std::uint16_t> steps, const step_labels& labels);
+
+// Prints what a binding does after its name field, but for its step lines:
+// its function or character, its SKRIB name from the pool, the heading of
+// its steps, or "\tUnknown." for any other kind, so that the entry still
+// ends its line. Kind 3 is a recorded macro only where recorded_macros says
+// so (single-key files). Gives 1 when step lines are to follow, walked with
+// start_step_walk(kind, ...), else 0.
+int print_description_line(std::uint16_t kind, std::uint16_t value, std::span<const std::uint16_t> pool,
+                           bool recorded_macros);

@@ -1,6 +1,7 @@
 // The names of the 203 keys that a binding can use, and how key sequences and keystroke words are shown.
 #include "key_names.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -222,23 +223,34 @@ constexpr key_name key_names[key_name_count + 1] = {
 
 namespace {
 
-// Every 16-bit word leads straight to its row, so a lookup costs the same for
-// a named key as for a keystroke word that no row names. Filled from the last
-// row to the first, so that the earliest row would win, as a scan finds it.
+struct code_row {
+    key_code code;
+    std::int16_t row;
+};
+
+// The rows in order of their codes, for a binary search.
 constexpr auto rows_by_key_code = [] {
-    std::array<std::int16_t, 0x10000> rows{};
-    rows.fill(-1);
-    for (int row = key_name_count - 1; row >= 0; --row)
-        rows[key_names[row].code] = static_cast<std::int16_t>(row);
-    rows[0] = -1;  // the end row's code never names a key
+    std::array<code_row, key_name_count> rows{};
+    for (int row = 0; row < key_name_count; ++row)
+        rows[static_cast<std::size_t>(row)] = {key_names[row].code, static_cast<std::int16_t>(row)};
+    std::sort(rows.begin(), rows.end(), [](const code_row& a, const code_row& b) { return a.code < b.code; });
     return rows;
 }();
+
+// A code named twice would leave the search free to find either row, where
+// a scan in storage order finds the first.
+static_assert(std::adjacent_find(rows_by_key_code.begin(), rows_by_key_code.end(),
+                                 [](const code_row& a, const code_row& b) { return a.code == b.code; }) ==
+              rows_by_key_code.end());
 
 }  // namespace
 
 int find_key_code(key_code code)
 {
-    return rows_by_key_code[code];
+    // The end row is not among the rows searched, so code 0 finds none.
+    const auto found = std::lower_bound(rows_by_key_code.begin(), rows_by_key_code.end(), code,
+                                        [](const code_row& entry, key_code wanted) { return entry.code < wanted; });
+    return found != rows_by_key_code.end() && found->code == code ? found->row : -1;
 }
 
 namespace {

@@ -32,15 +32,6 @@ bool is_digit(int c)
     return c >= '0' && c <= '9';
 }
 
-std::uint16_t next_step_number(void* state)
-{
-    std::uint16_t word = 0;
-    // Text that is no number ends the list just as the end of the file does.
-    if (read_single_key_number(*static_cast<single_key_reader*>(state), word) == 0)
-        return 0;
-    return word;
-}
-
 }  // namespace
 
 int read_single_key_number(single_key_reader& reader, std::uint16_t& word)
@@ -90,8 +81,19 @@ int report_single_key(std::FILE* file)
     key_sequence_name(name, key1, key2, key3);
     std::putchar('\n');
     print_name_field(name);
-    // No table is loaded in this mode, so a SKRIB binding shows an empty name.
-    describe_binding(kind, value, {next_step_number, &reader}, single_key_step_labels, &recorded_step_labels);
+    // No table is loaded in this mode: with an empty pool, a SKRIB binding
+    // shows an empty name.
+    if (print_description_line(kind, value, {}, true) == 1) {
+        // The file may hold a list of any length, so each number is described
+        // as it is read, and none is read past the 0 that ends the list. Text
+        // that is no number ends the list just as the end of the file does.
+        step_walk walk = start_step_walk(kind, single_key_step_labels);
+        std::uint16_t step = 0;
+        int more = 1;
+        while (more == 1 && read_single_key_number(reader, step) == 1)
+            more = walk_steps(walk, {&step, 1});
+        end_step_walk(walk);
+    }
     // A read error among the steps cut the report short: it is no report.
     return std::ferror(file) ? 0 : 1;
 }

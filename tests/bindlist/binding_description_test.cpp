@@ -64,48 +64,45 @@ TEST(FunctionOrKeyLine, NamesFunctionsAndShowsAnythingElseAsItsLowByte)
         EXPECT_EQ(printed([&] { print_function_or_key(r.value); }), r.expected) << "value " << r.value;
 }
 
-class PoolText : public testing::Test {
-protected:
-    void SetUp() override { key_set_table = {}; }
-};
-
-TEST_F(PoolText, SkribNameRunsToItsZeroByteOrTheEndOfStorage)
+TEST(SkribName, RunsToItsZeroByteOrTheEndOfThePool)
 {
-    std::uint16_t* pool = key_set_table.string_pool;
-    pool[0] = 'o' | 'd' << 8;  // "odd": the zero byte is the high byte of word 1
-    pool[1] = 'd';
-    pool[2] = 'e' | 'v' << 8;  // "even": the zero byte fills word 4
-    pool[3] = 'e' | 'n' << 8;
-    pool[max_pool_words - 2] = 'e' | 'n' << 8;  // the storage ends before a zero byte
-    pool[max_pool_words - 1] = 'd' | '!' << 8;
-
-    EXPECT_EQ(printed([] { print_skrib_name(0); }), "SKRIB: 'odd'\n");
-    EXPECT_EQ(printed([] { print_skrib_name(1); }), "SKRIB: 'd'\n");
-    EXPECT_EQ(printed([] { print_skrib_name(2); }), "SKRIB: 'even'\n");
-    EXPECT_EQ(printed([] { print_skrib_name(4); }), "SKRIB: ''\n");
-    EXPECT_EQ(printed([] { print_skrib_name(max_pool_words - 2); }), "SKRIB: 'end!'\n");
-    EXPECT_EQ(printed([] { print_skrib_name(max_pool_words); }), "SKRIB: ''\n");
-    EXPECT_EQ(printed([] { print_skrib_name(0xFFFF); }), "SKRIB: ''\n");
+    const std::uint16_t pool[] = {
+        'o' | 'd' << 8,  // "odd": the zero byte is the high byte of word 1
+        'd',
+        'e' | 'v' << 8,  // "even": the zero byte fills word 4
+        'e' | 'n' << 8,
+        0,
+        'e' | 'n' << 8,  // the pool ends before a zero byte
+        'd' | '!' << 8,
+    };
+    const auto skrib = [&](std::uint16_t value) { return printed([&] { print_skrib_name(value, pool); }); };
+    EXPECT_EQ(skrib(0), "SKRIB: 'odd'\n");
+    EXPECT_EQ(skrib(1), "SKRIB: 'd'\n");
+    EXPECT_EQ(skrib(2), "SKRIB: 'even'\n");
+    EXPECT_EQ(skrib(4), "SKRIB: ''\n");
+    EXPECT_EQ(skrib(5), "SKRIB: 'end!'\n");
+    EXPECT_EQ(skrib(7), "SKRIB: ''\n");
+    EXPECT_EQ(skrib(0xFFFF), "SKRIB: ''\n");
+    EXPECT_EQ(printed([] { print_skrib_name(0, {}); }), "SKRIB: ''\n");
 }
 
-// Steps handed out from a list; the list running out gives 0.
-struct listed_steps {
-    const std::vector<std::uint16_t>* words;
-    std::size_t next;
-    std::size_t taken;
-};
-
-std::uint16_t next_listed(void* state)
+std::string walked(const std::vector<std::uint16_t>& words, std::uint16_t kind, const step_labels& labels)
 {
-    auto& steps = *static_cast<listed_steps*>(state);
-    ++steps.taken;
-    return steps.next < steps.words->size() ? (*steps.words)[steps.next++] : 0;
+    return printed([&] { print_macro_steps(kind, words, labels); });
 }
 
-std::string walked(const std::vector<std::uint16_t>& words, const step_labels& labels)
+// The same list handed over one word at a time, as the single-key report
+// reads it; the walk is to stop taking words at the 0 that ends the list.
+std::string walked_word_by_word(const std::vector<std::uint16_t>& words, std::uint16_t kind,
+                                const step_labels& labels, std::size_t& taken)
 {
-    listed_steps steps{&words, 0, 0};
-    return printed([&] { print_macro_steps({next_listed, &steps}, labels); });
+    return printed([&] {
+        step_walk walk = start_step_walk(kind, labels);
+        int more = 1;
+        for (taken = 0; more == 1 && taken < words.size(); ++taken)
+            more = walk_steps(walk, std::span(words).subspan(taken, 1));
+        end_step_walk(walk);
+    });
 }
 
 TEST(MacroSteps, ClassesAndLabelsOfEachStepLine)
@@ -113,47 +110,64 @@ TEST(MacroSteps, ClassesAndLabelsOfEachStepLine)
     struct row {
         const char* what;
         std::vector<std::uint16_t> words;
+        std::uint16_t kind;
         const step_labels* labels;
         std::string expected;
+        std::size_t taken;  // words up to and including the 0 that ends the list
     };
     const std::vector<row> rows = {
-        {"first word 0", {0, 97}, &table_step_labels, ""},
-        {"keys, key, function; table labels", {97, 98, 7181, 10042, 0}, &table_step_labels,
+        {"first word 0", {0, 97}, bind_macro, &table_step_labels, "", 1},
+        {"keys, key, function; table labels", {97, 98, 7181, 10042, 0}, bind_macro, &table_step_labels,
          "     Keystrokes: 'ab'\n"
          "            Key: 'return'\n"
-         "       Function: 'word_count'\n"},
-        {"same; single-key labels", {97, 98, 7181, 10042, 0}, &single_key_step_labels,
+         "       Function: 'word_count'\n",
+         5},
+        {"same; single-key labels", {97, 98, 7181, 10042, 0, 99}, bind_macro, &single_key_step_labels,
          "\tKeystrokes: 'ab'\n"
          "\t       Key: 'return'\n"
-         "\t  Function: 'word_count'\n"},
-        {"same; recorded", {97, 98, 7181, 10042, 0}, &recorded_step_labels,
+         "\t  Function: 'word_count'\n",
+         5},
+        {"same; recorded", {97, 98, 7181, 10042, 0}, bind_recorded, &single_key_step_labels,
          "\tKeystrokes: 'ab'\n"
          "\t       Key: 'return'\n"
-         "\tKeystrokes: ''\n"},
-        {"recorded: a run ended by a function, then the function", {0x1E61, 10050, 0x0062}, &recorded_step_labels,
+         "\tKeystrokes: ''\n",
+         5},
+        {"recorded: a run ended by a function, then the function", {0x1E61, 10050, 0x0062}, bind_recorded,
+         &single_key_step_labels,
          "\tKeystrokes: 'a'\n"
          "\tKeystrokes: ''\n"
-         "\tKeystrokes: 'b'\n"},
-        {"a run ends at a function and at a key", {0x0178, 10011, 0x0179, 0x3B00, 0x017A}, &table_step_labels,
+         "\tKeystrokes: 'b'\n",
+         3},
+        {"a run ends at a function and at a key", {0x0178, 10011, 0x0179, 0x3B00, 0x017A}, bind_macro,
+         &table_step_labels,
          "     Keystrokes: 'x'\n"
          "       Function: 'quit'\n"
          "     Keystrokes: 'y'\n"
          "            Key: 'f1'\n"
-         "     Keystrokes: 'z'\n"},
-        {"0x0300 adds nothing", {0x0300, 0x0300}, &table_step_labels, "     Keystrokes: ''\n"},
-        {"0x273B is strip_highbit, not ;", {0x0061, 0x273B, 0x0062}, &table_step_labels,
+         "     Keystrokes: 'z'\n",
+         5},
+        {"0x0300 adds nothing", {0x0300, 0x0300}, bind_macro, &table_step_labels, "     Keystrokes: ''\n", 2},
+        {"0x273B is strip_highbit, not ;", {0x0061, 0x273B, 0x0062}, bind_macro, &table_step_labels,
          "     Keystrokes: 'a'\n"
          "       Function: 'strip_highbit'\n"
-         "     Keystrokes: 'b'\n"},
-        {"a 0 byte hides the rest of its run only", {0x0061, 0x1A00, 0x0062, 0x3B00, 0x0063}, &table_step_labels,
+         "     Keystrokes: 'b'\n",
+         3},
+        {"a 0 byte hides the rest of its run only", {0x0061, 0x1A00, 0x0062, 0x3B00, 0x0063}, bind_macro,
+         &table_step_labels,
          "     Keystrokes: 'a'\n"
          "            Key: 'f1'\n"
-         "     Keystrokes: 'c'\n"},
-        {"line feed and 0xE0 go into the text", {0x000A, 0x00E0, 0x12E0}, &table_step_labels,
-         "     Keystrokes: '\n\xE0\xE0'\n"},
+         "     Keystrokes: 'c'\n",
+         5},
+        {"line feed and 0xE0 go into the text", {0x000A, 0x00E0, 0x12E0}, bind_macro, &table_step_labels,
+         "     Keystrokes: '\n\xE0\xE0'\n", 3},
     };
-    for (const row& r : rows)
-        EXPECT_EQ(walked(r.words, *r.labels), r.expected) << r.what;
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        EXPECT_EQ(walked(r.words, r.kind, *r.labels), r.expected);
+        std::size_t taken = 0;
+        EXPECT_EQ(walked_word_by_word(r.words, r.kind, *r.labels, taken), r.expected);
+        EXPECT_EQ(taken, r.taken);
+    }
 }
 
 TEST(MacroSteps, LongRunIsShownWhole)
@@ -165,32 +179,7 @@ TEST(MacroSteps, LongRunIsShownWhole)
         words.push_back(static_cast<std::uint16_t>(c));
         text += c;
     }
-    EXPECT_EQ(walked(words, single_key_step_labels), "\tKeystrokes: '" + text + "'\n");
-}
-
-TEST(MacroSteps, TakesNoWordPastTheEnd)
-{
-    const std::vector<std::uint16_t> words = {97, 7181, 0, 98};
-    listed_steps steps{&words, 0, 0};
-    printed([&] { print_macro_steps({next_listed, &steps}, table_step_labels); });
-    EXPECT_EQ(steps.taken, 3u);
-}
-
-TEST_F(PoolText, PoolStepsStopAtTheEndOfStorage)
-{
-    key_set_table.string_pool[max_pool_words - 2] = 7181;
-    key_set_table.string_pool[max_pool_words - 1] = 0x0061;
-    const auto pool_macro_from = [](int start) {
-        return printed([start] {
-            pool_walk walk{start};
-            print_macro_steps(pool_steps(walk), table_step_labels);
-        });
-    };
-    EXPECT_EQ(pool_macro_from(max_pool_words - 2),
-              "            Key: 'return'\n"
-              "     Keystrokes: 'a'\n");
-    EXPECT_EQ(pool_macro_from(max_pool_words), "");
-    EXPECT_EQ(pool_macro_from(0xFFFF), "");
+    EXPECT_EQ(walked(words, bind_macro, single_key_step_labels), "\tKeystrokes: '" + text + "'\n");
 }
 
 }  // namespace

@@ -145,6 +145,24 @@ TEST_F(Listing, EachKindEndsItsEntryWithALineEnd)
                         "f7                             Macro\n");
 }
 
+// A macro's steps end at the end of the pool's storage as at a 0 word, and
+// one whose value lies past the storage has no steps.
+TEST_F(Listing, MacroStepsStopAtTheEndOfThePool)
+{
+    set_bindings({
+        {0x3B00, 0, 0, bind_macro, max_pool_words - 2},
+        {0x3C00, 0, 0, bind_macro, max_pool_words},
+        {0x3D00, 0, 0, bind_macro, 0xFFFF},
+    });
+    key_set_table.string_pool[max_pool_words - 2] = 7181;
+    key_set_table.string_pool[max_pool_words - 1] = 0x0061;
+    EXPECT_EQ(listed(), "f1                             Macro\n"
+                        "            Key: 'return'\n"
+                        "     Keystrokes: 'a'\n"
+                        "f2                             Macro\n"
+                        "f3                             Macro\n");
+}
+
 TEST_F(Listing, PositionsOutsideTheIndexPrintNothing)
 {
     set_bindings({{0x3B00, 0, 0, bind_function, 10004}});

@@ -141,9 +141,9 @@ TEST(KeystrokeChar, OnlyCtrl2AddsNothing)
         EXPECT_EQ(keystroke_char(c.word), c.value) << std::hex << c.word;
 }
 
-// Lookups go through a direct index; for every word it must give what a scan
-// of the rows in storage order gives.
-TEST(KeyNames, DirectIndexAgreesWithAScanForEveryWord)
+// Lookups search the rows sorted by code; for every word they must give what
+// a scan of the rows in storage order gives.
+TEST(KeyNames, LookupAgreesWithAScanForEveryWord)
 {
     for (unsigned word = 0; word <= 0xFFFF; ++word) {
         int scanned = -1;

@@ -115,6 +115,12 @@ TEST(SingleKeyReport, ReadsTheBindingFromAnOpenFile)
          "\nf1                             Function: 'help'\n", 18},
         {"macro up to its 0", "15104 0 0 1 0 97 0 98", 1,
          "\nf1                             Macro\n\tKeystrokes: 'a'\n", 19},
+        // backspace is the key table's first row; Ctrl+2 adds nothing to a
+        // run, so neither the byte 1 nor the a after it is hidden.
+        {"backspace, Ctrl+2, 1 and a", "15104 0 0 1 0 3592 768 1 97 0", 1,
+         "\nf1                             Macro\n\t       Key: 'backspace'\n\tKeystrokes: '\x01" "a'\n", 29},
+        {"recorded, ended by the file", "15104 0 0 3 0 3592 768 1 97", 1,
+         "\nf1                             Recorded Macro\n\t       Key: 'backspace'\n\tKeystrokes: '\x01" "a'\n", 27},
         {"four numbers", "15104 0 0 1", 0, "", 11},
         {"nothing", "", 0, "", 0},
     };
