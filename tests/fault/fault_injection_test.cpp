@@ -189,8 +189,8 @@ INSTANTIATE_TEST_SUITE_P(Programs, EveryCall,
                          testing::ValuesIn(scenario_calls()),
                          test_name);
 
-// stdio writes through calls of its own that no preload can fail, so real
-// write errors come from the output itself: a full device, or none at all.
+// Every write failing, as it does when the output itself is at fault: a full
+// device, or none at all.
 // With its standard output closed, the first file bindlist opens takes its
 // place, and what it prints must not land in that file.
 TEST(UnwritableOutput, BindlistFailsWhenItsReportCannotBeWritten)
