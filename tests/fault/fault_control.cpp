@@ -384,6 +384,25 @@ void shortening_impossible()
     follow_up_call = 0;
 }
 
+std::size_t part_to_move(const fault_decision& decision, std::size_t count)
+{
+    switch (decision.action) {
+    case fault_action::shorten:
+    case fault_action::shorten_then_end:
+        if (count >= 2)
+            return count / 2;
+        break;
+    case fault_action::one_byte:
+        return count < 1 ? count : 1;
+    case fault_action::proceed:
+        return count;
+    default:
+        break;
+    }
+    shortening_impossible();
+    return count;
+}
+
 void note_cut_short(int fd)
 {
     cut_descriptor = fd;

@@ -34,6 +34,10 @@ bool past_cut_end(int fd);
 // bytes or items, or the function has no count); it went through whole.
 void shortening_impossible();
 
+// How much of count a call that moves data moves, as decided; a way of
+// failing that cannot apply is noted and the call moves it all.
+std::size_t part_to_move(const fault_decision& decision, std::size_t count);
+
 // What the library knows of descriptors, to tell whether data written to a
 // file was synced before the descriptor went away.
 void note_opened(int fd, int flags);

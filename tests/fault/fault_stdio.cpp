@@ -91,13 +91,7 @@ ssize_t write_output(void*, const char* data, size_t size)
         errno = decision.error;
         return -1;
     }
-    size_t count = size;
-    if ((decision.action == fault_action::shorten || decision.action == fault_action::shorten_then_end) && size >= 2)
-        count = size / 2;
-    else if (decision.action == fault_action::one_byte && size >= 1)
-        count = 1;
-    else if (decision.action != fault_action::proceed)
-        shortening_impossible();
+    const size_t count = part_to_move(decision, size);
     size_t done = 0;
     while (done < count) {
         const long put = syscall(SYS_write, STDOUT_FILENO, data + done, count - done);

@@ -41,27 +41,6 @@ template <typename Open> int faulted_open(int flags, Open open_file)
     return fd;
 }
 
-// How much of count a call that moves data moves, as decided; a way of
-// failing that cannot apply is noted and the call moves it all.
-std::size_t part_to_move(const fault_decision& decision, std::size_t count)
-{
-    switch (decision.action) {
-    case fault_action::shorten:
-    case fault_action::shorten_then_end:
-        if (count >= 2)
-            return count / 2;
-        break;
-    case fault_action::one_byte:
-        return count < 1 ? count : 1;
-    case fault_action::proceed:
-        return count;
-    default:
-        break;
-    }
-    shortening_impossible();
-    return count;
-}
-
 // read, pread and their kin: transfer(count) does the call for count bytes.
 template <typename Transfer>
 ssize_t faulted_read(fault_function function, int fd, std::size_t count, Transfer transfer)
