@@ -10,11 +10,6 @@ namespace {
 
 using namespace std::string_literals;
 
-TEST_F(Bindlist, AReportOnAFullDiskFailsWithTheCause)
-{
-    GTEST_SKIP() << "Windows has no device that is always full, as /dev/full is";
-}
-
 // The console's text: every line end CR LF, a keystroke line feed too, while
 // byte 0, byte 26 and a lone carriage return pass as they are.
 TEST_F(Bindlist, ReportLinesEndInCarriageReturnAndLineFeed)

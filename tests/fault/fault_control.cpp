@@ -17,7 +17,7 @@ namespace {
 
 constexpr std::size_t function_count = fault_function_names.size();
 
-enum class fault_mode { none, fail_errno, shorten, shorten_then_fail, interrupt };
+enum class fault_mode { none, fail_errno, shorten, shorten_then_fail, interrupt, one_byte, shorten_then_end, partial };
 enum class fault_outcome { none, not_reached, applied, not_applicable };
 
 // The programs are single-threaded; plain variables do.
@@ -28,6 +28,7 @@ long chosen_call = 0;
 fault_mode chosen_mode = fault_mode::none;
 int chosen_error = 0;
 long follow_up_call = 0;  // the call that fails after a short one, or 0
+int cut_descriptor = -1;  // the descriptor whose file ended at a short read, or -1
 fault_outcome outcome = fault_outcome::none;
 const char* report_path = nullptr;
 
@@ -67,6 +68,7 @@ int default_error(fault_function function)
     case fault_function::fdatasync:
     case fault_function::fflush:
     case fault_function::fclose:
+    case fault_function::output:
         return ENOSPC;
     case fault_function::poll:
         return ENOMEM;
@@ -86,6 +88,12 @@ fault_mode mode_named(const char* name)
         return fault_mode::shorten_then_fail;
     if (mode == mode_eintr)
         return fault_mode::interrupt;
+    if (mode == mode_one_byte)
+        return fault_mode::one_byte;
+    if (mode == mode_short_then_eof)
+        return fault_mode::shorten_then_end;
+    if (mode == mode_partial)
+        return fault_mode::partial;
     return fault_mode::fail_errno;
 }
 
@@ -164,6 +172,8 @@ main_function program_main = nullptr;
 int main_with_faults(int argc, char** argv, char** envp)
 {
     arm_from_environment();
+    if (chosen_function == static_cast<std::size_t>(fault_function::output))
+        divert_standard_output();
     return program_main(argc, argv, envp);
 }
 
@@ -309,12 +319,20 @@ fault_decision decide_call(fault_function function)
             return {fault_action::shorten, 0};
         case fault_mode::shorten:
             return {fault_action::shorten, 0};
+        case fault_mode::shorten_then_end:
+            return {fault_action::shorten_then_end, 0};
+        case fault_mode::one_byte:
+            return {fault_action::one_byte, 0};
+        case fault_mode::partial:
+            return {fault_action::partial, 0};
         case fault_mode::none:
             break;
         }
     }
     if (follow_up_call != 0 && call == follow_up_call)
         return {fault_action::fail, chosen_error};
+    if (chosen_mode == fault_mode::one_byte && chosen_call > 0 && call > chosen_call)
+        return {fault_action::one_byte, 0};
     return {};
 }
 
@@ -366,6 +384,35 @@ void shortening_impossible()
     follow_up_call = 0;
 }
 
+std::size_t part_to_move(const fault_decision& decision, std::size_t count)
+{
+    switch (decision.action) {
+    case fault_action::shorten:
+    case fault_action::shorten_then_end:
+        if (count >= 2)
+            return count / 2;
+        break;
+    case fault_action::one_byte:
+        return count < 1 ? count : 1;
+    case fault_action::proceed:
+        return count;
+    default:
+        break;
+    }
+    shortening_impossible();
+    return count;
+}
+
+void note_cut_short(int fd)
+{
+    cut_descriptor = fd;
+}
+
+bool past_cut_end(int fd)
+{
+    return fd >= 0 && fd == cut_descriptor;
+}
+
 void note_opened(int fd, int flags)
 {
     if (!followed(fd))
@@ -407,6 +454,8 @@ void note_synced(int fd)
 
 void note_closed(int fd)
 {
+    if (fd == cut_descriptor)
+        cut_descriptor = -1;
     if (!followed(fd))
         return;
     if (unsynced[fd])

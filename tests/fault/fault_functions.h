@@ -11,6 +11,12 @@
 // fstat64; poll for __poll_chk; getc for fgetc and _IO_getc; fread for
 // fread_unlocked, __fread_chk and __fread_unlocked_chk; fflush for
 // fflush_unlocked. A call is counted under its name whichever way it came.
+//
+// output stands for the writes of standard output's stdio buffer, which stdio
+// makes by calls of its own that no preload reaches. Only a run that chooses
+// it counts them: a stream of the library's own then takes stdout's place,
+// its buffer as large as stdio's for the descriptor, and writes to
+// descriptor 1 itself.
 enum class fault_function : std::size_t {
     open,
     read,
@@ -28,11 +34,12 @@ enum class fault_function : std::size_t {
     fread,
     fflush,
     fclose,
+    output,
 };
 
-inline constexpr std::array<std::string_view, 16> fault_function_names = {
-    "open",      "read",      "pread",     "pwrite", "write", "close", "fstat",  "fsync",
-    "fdatasync", "tcgetattr", "tcsetattr", "poll",   "getc",  "fread", "fflush", "fclose",
+inline constexpr std::array<std::string_view, 17> fault_function_names = {
+    "open",      "read",      "pread", "pwrite", "write", "close",  "fstat",  "fsync",  "fdatasync",
+    "tcgetattr", "tcsetattr", "poll",  "getc",   "fread", "fflush", "fclose", "output",
 };
 
 // The ways the chosen call fails:
@@ -44,10 +51,23 @@ inline constexpr std::array<std::string_view, 16> fault_function_names = {
 //   short-then-errno  as short, and the next call of the same function fails
 //                     with the error number: a disk running full
 //   eintr             it fails with EINTR once, as if a signal came first
+//   one-byte          it and every later call of the same function move one
+//                     byte at most, as a slow pipe or device does
+//   short-then-eof    as short, and every later call of the same function on
+//                     that descriptor, until it is closed, finds the end of
+//                     the file: a file cut under its reader
+//   partial           tcsetattr: it makes every change asked for but one part
+//                     of the settings, named by TARVO_FAULT_KEPT, which stays
+//                     in line mode: ICANON, ECHO, ICRNL, INLCR or IGNCR set,
+//                     VMIN 0 or VTIME 1. It still succeeds, as tcsetattr does
+//                     when any one change took.
 inline constexpr std::string_view mode_errno = "errno";
 inline constexpr std::string_view mode_short = "short";
 inline constexpr std::string_view mode_short_then_errno = "short-then-errno";
 inline constexpr std::string_view mode_eintr = "eintr";
+inline constexpr std::string_view mode_one_byte = "one-byte";
+inline constexpr std::string_view mode_short_then_eof = "short-then-eof";
+inline constexpr std::string_view mode_partial = "partial";
 
 // The environment that chooses the fault and where the report goes.
 inline constexpr const char* fault_function_variable = "TARVO_FAULT_FUNCTION";
@@ -56,6 +76,7 @@ inline constexpr const char* fault_mode_variable = "TARVO_FAULT_MODE";
 inline constexpr const char* fault_errno_variable =
     "TARVO_FAULT_ERRNO";  // a number; each function has its own default
 inline constexpr const char* fault_report_variable = "TARVO_FAULT_REPORT";
+inline constexpr const char* fault_kept_variable = "TARVO_FAULT_KEPT";  // for partial
 
 // Besides failing a call, the library can do something to the program from
 // outside at one chosen call, as another program or the system would at

@@ -96,11 +96,39 @@ struct tally {
     }
 };
 
-std::vector<std::string> function_choices()
+using scenario_call = std::tuple<std::size_t, std::string>;
+
+// Each scenario with "none", its unfaulted run checked by itself, and with
+// each call it makes: a pair whose scenario never makes the call would have
+// nothing to fail.
+std::vector<scenario_call> scenario_calls()
 {
-    std::vector<std::string> names = {"none"};  // the unfaulted run, checked by itself
+    std::vector<scenario_call> pairs;
+    for (std::size_t i = 0; i < fault_scenarios().size(); ++i) {
+        pairs.emplace_back(i, "none");
+        for (const std::string& function : fault_scenarios()[i].calls)
+            pairs.emplace_back(i, function);
+    }
+    return pairs;
+}
+
+// The faultable functions a run called, in the order of fault_targets.
+std::string functions_called(const fault_report& report)
+{
+    std::string names;
     for (const fault_target& target : fault_targets)
-        names.emplace_back(target.function);
+        if (calls_of(report, std::string(target.function)) > 0)
+            names += (names.empty() ? "" : " ") + std::string(target.function);
+    return names;
+}
+
+std::string functions_listed(const fault_scenario& scenario)
+{
+    std::string names;
+    for (const fault_target& target : fault_targets)
+        for (const std::string& function : scenario.calls)
+            if (function == target.function)
+                names += (names.empty() ? "" : " ") + function;
     return names;
 }
 
@@ -113,7 +141,7 @@ const std::vector<std::string_view>& modes_of(const std::string& function)
     return no_modes;
 }
 
-class EveryCall : public testing::TestWithParam<std::tuple<std::size_t, std::string>> {};
+class EveryCall : public testing::TestWithParam<scenario_call> {};
 
 TEST_P(EveryCall, FailsInTurnWithoutHarm)
 {
@@ -137,12 +165,13 @@ TEST_P(EveryCall, FailsInTurnWithoutHarm)
         const run_record record = try_fault(by_hand->choice);
         std::cout << fault_name(scenario, by_hand->choice) << ": " << describe(record) << std::endl;
     } else if (function == "none") {
+        EXPECT_EQ(functions_called(unfaulted.report), functions_listed(scenario))
+            << "the calls listed for " << scenario.name << " in fault_scenarios.cpp are not those it makes";
         counted.add(scenario.name + " unfaulted", unfaulted,
                     find_violations(scenario, expected, {}, unfaulted));
     } else {
         const long calls = calls_of(unfaulted.report, function);
-        if (calls == 0)
-            GTEST_SKIP() << scenario.name << " makes no " << function << " call";
+        ASSERT_GT(calls, 0) << scenario.name << " makes no " << function << " call; fault_scenarios.cpp lists one";
         for (long call = 1; call <= calls; ++call)
             for (const std::string_view mode : modes_of(function))
                 try_fault({function, call, std::string(mode)});
@@ -157,12 +186,11 @@ std::string test_name(const testing::TestParamInfo<EveryCall::ParamType>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, EveryCall,
-                         testing::Combine(testing::Range<std::size_t>(0, fault_scenarios().size()),
-                                          testing::ValuesIn(function_choices())),
+                         testing::ValuesIn(scenario_calls()),
                          test_name);
 
-// stdio writes through calls of its own that no preload can fail, so real
-// write errors come from the output itself: a full device, or none at all.
+// Every write failing, as it does when the output itself is at fault: a full
+// device, or none at all.
 // With its standard output closed, the first file bindlist opens takes its
 // place, and what it prints must not land in that file.
 TEST(UnwritableOutput, BindlistFailsWhenItsReportCannotBeWritten)

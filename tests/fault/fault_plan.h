@@ -12,12 +12,13 @@ struct fault_target {
 };
 
 // fstat and tcgetattr do not wait, so no signal can interrupt them; only
-// calls that move data can come back short.
+// calls that move data can come back short. Only files can end under their
+// reader.
 inline const std::vector<fault_target> fault_targets = {
     {"open", {mode_errno, mode_eintr}},
     {"read", {mode_errno, mode_short, mode_short_then_errno, mode_eintr}},
-    {"pread", {mode_errno, mode_short, mode_short_then_errno, mode_eintr}},
-    {"pwrite", {mode_errno, mode_short, mode_short_then_errno, mode_eintr}},
+    {"pread", {mode_errno, mode_short, mode_short_then_errno, mode_short_then_eof, mode_one_byte, mode_eintr}},
+    {"pwrite", {mode_errno, mode_short, mode_short_then_errno, mode_one_byte, mode_eintr}},
     {"write", {mode_errno, mode_short, mode_short_then_errno, mode_eintr}},
     {"close", {mode_errno, mode_eintr}},
     {"fstat", {mode_errno}},

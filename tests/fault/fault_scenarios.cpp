@@ -1,6 +1,8 @@
 // The runs the fault test fails call by call: bindlist on each kind of file, optctl piped and at a terminal.
 #include "fault_scenarios.h"
 
+#include <utility>
+
 #include "executable_bytes.h"
 #include "key_set_writer.h"
 #include "option_block.h"
@@ -31,6 +33,8 @@ std::string single_key_file(const std::vector<long long>& numbers)
     return single_key_text(numbers, "\r\n");
 }
 
+const std::vector<std::string> single_key_calls = {"open", "fstat", "getc", "fflush", "fclose"};
+
 fault_scenario bindlist_single(const std::string& kind, const std::vector<long long>& numbers)
 {
     return {"bindlist_single_" + kind,
@@ -39,13 +43,15 @@ fault_scenario bindlist_single(const std::string& kind, const std::vector<long l
             single_key_file(numbers),
             {"-s", kind + ".key"},
             "",
-            false};
+            false,
+            single_key_calls};
 }
 
-fault_scenario optctl(const std::string& name, scenario_program program, const std::string& keys, bool saves)
+fault_scenario optctl(const std::string& name, scenario_program program, const std::string& keys, bool saves,
+                      std::vector<std::string> calls)
 {
-    return {name,           program, "editor.exe", executable_bytes(executable_size, marker_at),
-            {"editor.exe"}, keys,    saves};
+    return {name, program, "editor.exe", executable_bytes(executable_size, marker_at), {"editor.exe"}, keys, saves,
+            std::move(calls)};
 }
 
 }  // namespace
@@ -53,17 +59,29 @@ fault_scenario optctl(const std::string& name, scenario_program program, const s
 const std::vector<fault_scenario>& fault_scenarios()
 {
     static const std::vector<fault_scenario> scenarios = {
-        {"bindlist_table", scenario_program::bindlist, "keys.set", table_bytes(), {"keys.set"}, "", false},
+        {"bindlist_table",
+         scenario_program::bindlist,
+         "keys.set",
+         table_bytes(),
+         {"keys.set"},
+         "",
+         false,
+         {"open", "fread", "fflush", "fclose"}},
         bindlist_single("function", {15104, 0, 0, 0, 10011}),
         bindlist_single("macro", {24576, 0, 0, 1, 0, 10020, 'h', 'i', 7181, 0}),
         bindlist_single("skrib", {7936, 0, 0, 2, 0}),
         bindlist_single("recorded", {24832, 0, 0, 3, 0, 'o', 'k', 7181, 10032, 0}),
         // Options A and E lie in the two halves of the block, so that half a
         // block written shows.
-        optctl("optctl_script_save", scenario_program::optctl_script, "a8\ne200\n\r", true),
-        optctl("optctl_script_escape", scenario_program::optctl_script, "b3\n\x1b", false),
-        optctl("optctl_terminal_save", scenario_program::optctl_terminal, "\r", true),
-        optctl("optctl_terminal_escape", scenario_program::optctl_terminal, "\x1b", false),
+        optctl("optctl_script_save", scenario_program::optctl_script, "a8\ne200\n\r", true,
+               {"open", "pread", "pwrite", "close", "fstat", "fsync", "getc", "fflush"}),
+        optctl("optctl_script_escape", scenario_program::optctl_script, "b3\n\x1b", false,
+               {"open", "pread", "close", "fstat", "getc", "fflush"}),
+        optctl("optctl_terminal_save", scenario_program::optctl_terminal, "\r", true,
+               {"open", "read", "pread", "pwrite", "write", "close", "fstat", "fsync", "tcgetattr", "tcsetattr", "poll",
+                "fflush"}),
+        optctl("optctl_terminal_escape", scenario_program::optctl_terminal, "\x1b", false,
+               {"open", "read", "pread", "write", "close", "fstat", "tcgetattr", "tcsetattr", "poll", "fflush"}),
     };
     return scenarios;
 }

@@ -17,6 +17,11 @@ struct fault_scenario {
     // the second menu, after a, then 4 and Enter at the prompt.
     std::string keys;
     bool saves = false;  // optctl: the keys end in Enter (save) rather than Escape
+    // The functions of fault_plan.h that the unfaulted run calls, each of which
+    // the fault test fails in turn. Listed rather than found at each start so
+    // that the tests are the same in every run; the unfaulted run checks the
+    // list, so that a call the programs stop or start making shows.
+    std::vector<std::string> calls;
 };
 
 const std::vector<fault_scenario>& fault_scenarios();

@@ -4,6 +4,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <dlfcn.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include "fault_control.h"
 
@@ -35,7 +38,7 @@ template <typename Get> int faulted_getc(FILE* stream, Get get)
         errno = decision.error;
         return EOF;
     }
-    if (decision.action == fault_action::shorten)
+    if (decision.action != fault_action::proceed)
         shortening_impossible();
     return get();
 }
@@ -51,9 +54,9 @@ template <typename Read> size_t faulted_fread(FILE* stream, Read read_items)
         return 0;
     }
     const size_t got = read_items();
-    if (decision.action != fault_action::shorten)
+    if (decision.action == fault_action::proceed)
         return got;
-    if (got < 2) {
+    if (decision.action != fault_action::shorten || got < 2) {
         shortening_impossible();
         return got;
     }
@@ -74,9 +77,31 @@ template <typename Flush> int faulted_fflush(FILE* stream, Flush flush)
         errno = decision.error;
         return EOF;
     }
-    if (decision.action == fault_action::shorten)
+    if (decision.action != fault_action::proceed)
         shortening_impossible();
     return flush();
+}
+
+// The diverted standard output's writes: counted and failed as output calls,
+// and made with the system call, which nothing here counts.
+ssize_t write_output(void*, const char* data, size_t size)
+{
+    const fault_decision decision = decide_call(fault_function::output);
+    if (decision.action == fault_action::fail) {
+        errno = decision.error;
+        return -1;
+    }
+    const size_t count = part_to_move(decision, size);
+    size_t done = 0;
+    while (done < count) {
+        const long put = syscall(SYS_write, STDOUT_FILENO, data + done, count - done);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return done > 0 ? static_cast<ssize_t>(done) : -1;
+        done += static_cast<size_t>(put);
+    }
+    return static_cast<ssize_t>(done);
 }
 
 }  // namespace
@@ -144,7 +169,7 @@ int fclose(FILE* stream)
 {
     static const auto next = next_function<int (*)(FILE*)>("fclose");
     const fault_decision decision = decide_call(fault_function::fclose);
-    if (decision.action == fault_action::shorten)
+    if (decision.action != fault_action::proceed && decision.action != fault_action::fail)
         shortening_impossible();
     note_closed(fileno(stream));
     if (decision.action == fault_action::fail) {
@@ -157,3 +182,22 @@ int fclose(FILE* stream)
 }
 
 }  // extern "C"
+
+// Buffered as stdio buffers the descriptor: by lines at a terminal, else in
+// blocks of its st_blksize. A closed descriptor is left as it is.
+void divert_standard_output()
+{
+    struct stat status {
+    };
+    if (syscall(SYS_fstat, STDOUT_FILENO, &status) != 0)
+        return;
+    const cookie_io_functions_t functions = {nullptr, write_output, nullptr, nullptr};
+    FILE* const diverted = fopencookie(nullptr, "w", functions);
+    if (diverted == nullptr)
+        return;
+    static char buffer[1 << 16];
+    const auto block = static_cast<size_t>(status.st_blksize);
+    const size_t size = block > 0 && block < sizeof buffer ? block : sizeof buffer;
+    setvbuf(diverted, buffer, S_ISCHR(status.st_mode) && isatty(STDOUT_FILENO) ? _IOLBF : _IOFBF, size);
+    stdout = diverted;
+}

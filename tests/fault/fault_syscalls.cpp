@@ -3,11 +3,13 @@
 #undef _FILE_OFFSET_BITS
 #include <cerrno>
 #include <cstdarg>
+#include <cstdlib>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <termios.h>
+#include <string_view>
 #include <unistd.h>
 
 #include "fault_control.h"
@@ -31,7 +33,7 @@ template <typename Open> int faulted_open(int flags, Open open_file)
         errno = decision.error;
         return -1;
     }
-    if (decision.action == fault_action::shorten)
+    if (decision.action != fault_action::proceed)
         shortening_impossible();
     const int fd = open_file();
     if (fd >= 0)
@@ -49,10 +51,12 @@ ssize_t faulted_read(fault_function function, int fd, std::size_t count, Transfe
         errno = decision.error;
         return -1;
     }
-    if (decision.action == fault_action::shorten && count < 2)
-        shortening_impossible();
-    const bool shorten = decision.action == fault_action::shorten && count >= 2;
-    const ssize_t result = transfer(shorten ? count / 2 : count);
+    if (past_cut_end(fd))
+        return 0;
+    const bool cut = decision.action == fault_action::shorten_then_end;
+    const ssize_t result = transfer(part_to_move(decision, count));
+    if (cut && count >= 2)
+        note_cut_short(fd);
     act_at(function, fd, act_moment::after);
     return result;
 }
@@ -68,10 +72,8 @@ ssize_t faulted_write(fault_function function, int fd, off_t offset, const void*
         errno = decision.error;
         return -1;
     }
-    if (decision.action == fault_action::shorten && count < 2)
-        shortening_impossible();
-    const bool shorten = decision.action == fault_action::shorten && count >= 2;
-    const ssize_t result = transfer(shorten ? count / 2 : count);
+    // A write finds no end of file: cut short, it is merely short.
+    const ssize_t result = transfer(part_to_move(decision, count));
     note_written(fd, offset, data, count, result);
     act_at(function, fd, act_moment::after);
     return result;
@@ -86,7 +88,7 @@ template <typename Call> int faulted_status_call(fault_function function, int fd
         errno = decision.error;
         return -1;
     }
-    if (decision.action == fault_action::shorten)
+    if (decision.action != fault_action::proceed)
         shortening_impossible();
     const int result = call();
     act_at(function, fd, act_moment::after);
@@ -104,6 +106,38 @@ template <typename Sync> int faulted_sync(fault_function function, int fd, Sync 
 template <typename Poll> int faulted_poll(Poll poll_descriptors)
 {
     return faulted_status_call(fault_function::poll, -1, poll_descriptors);
+}
+
+// The part of settings that TARVO_FAULT_KEPT names, put in line mode; false
+// when it names none.
+bool keep_in_line_mode(termios& settings)
+{
+    const char* kept = std::getenv(fault_kept_variable);
+    const std::string_view part = kept != nullptr ? kept : "";
+    struct line_mode_flag {
+        std::string_view name;
+        tcflag_t termios::*field;
+        tcflag_t flag;
+    };
+    const line_mode_flag flags[] = {{"ICANON", &termios::c_lflag, ICANON},
+                                    {"ECHO", &termios::c_lflag, ECHO},
+                                    {"ICRNL", &termios::c_iflag, ICRNL},
+                                    {"INLCR", &termios::c_iflag, INLCR},
+                                    {"IGNCR", &termios::c_iflag, IGNCR}};
+    for (const line_mode_flag& f : flags) {
+        if (part == f.name) {
+            settings.*f.field |= f.flag;
+            return true;
+        }
+    }
+    // Reads that may come back empty, or that wait for a pause in the input.
+    if (part == "VMIN")
+        settings.c_cc[VMIN] = 0;
+    else if (part == "VTIME")
+        settings.c_cc[VTIME] = 1;
+    else
+        return false;
+    return true;
 }
 
 off_t current_offset(int fd)
@@ -221,7 +255,7 @@ int close(int fd)
 {
     static const auto next = next_function<int (*)(int)>("close");
     const fault_decision decision = decide_call(fault_function::close);
-    if (decision.action == fault_action::shorten)
+    if (decision.action != fault_action::proceed && decision.action != fault_action::fail)
         shortening_impossible();
     note_closed(fd);
     const int result = next(fd);
@@ -265,7 +299,18 @@ int tcgetattr(int fd, struct termios* settings) noexcept
 int tcsetattr(int fd, int when, const struct termios* settings) noexcept
 {
     static const auto next = next_function<int (*)(int, int, const struct termios*)>("tcsetattr");
-    return faulted_status_call(fault_function::tcsetattr, fd, [&] { return next(fd, when, settings); });
+    const fault_decision decision = decide_call(fault_function::tcsetattr);
+    act_at(fault_function::tcsetattr, fd, act_moment::before);
+    if (decision.action == fault_action::fail) {
+        errno = decision.error;
+        return -1;
+    }
+    termios made = *settings;
+    if (decision.action == fault_action::partial ? !keep_in_line_mode(made) : decision.action != fault_action::proceed)
+        shortening_impossible();
+    const int result = next(fd, when, &made);
+    act_at(fault_function::tcsetattr, fd, act_moment::after);
+    return result;
 }
 
 int poll(struct pollfd* descriptors, nfds_t count, int timeout)

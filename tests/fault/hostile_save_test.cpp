@@ -39,10 +39,10 @@ struct hostile_run {
 // In a scripted save the first pread is the read at start, the second the
 // save's search, the third its check after the flush; the first pwrite and
 // fsync are the save's.
-hostile_run run_with(const act_choice& act, const std::vector<std::string>& fault = {})
+hostile_run run_with(const act_choice& act, const std::vector<std::string>& fault = {}, std::size_t marker = marker_at)
 {
     temp_dir dir;
-    const std::string file = dir.write("editor.exe", executable_bytes(file_size, marker_at));
+    const std::string file = dir.write("editor.exe", executable_bytes(file_size, marker));
     const std::string report = dir.file("report");
     run_options options;
     options.environment = {std::string("LD_PRELOAD=") + FAULT_LIBRARY_PATH,
@@ -158,6 +158,77 @@ TEST(HostileSave, ASignalDuringAFailingSaveWaitsForTheRollback)
     EXPECT_EQ(run.result.exit_status, 0);
     EXPECT_EQ(run.result.out, not_saved);
     EXPECT_TRUE(run.file_after == executable_bytes(file_size, marker_at)) << "the old block is not back";
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> fault_of(const std::string& function, long call, std::string_view mode)
+{
+    return {std::string(fault_function_variable) + "=" + function,
+            std::string(fault_call_variable) + "=" + std::to_string(call),
+            std::string(fault_mode_variable) + "=" + std::string(mode)};
+}
+
+const act_choice no_act = {"", 0, "before", ""};
+
+std::string saved_file(std::size_t marker)
+{
+    std::string saved = executable_bytes(file_size, marker);
+    place_block(saved, marker, {8192, 5120, 500, 1000, 400, 0xBEEF, 0x1234});
+    return saved;
+}
+
+// A pipe, a network file system or a signal may move fewer bytes than asked;
+// the save goes on from where the call stopped.
+TEST(HostileSave, ReadsAndWritesOfOneByteEachSaveTheWholeBlock)
+{
+    for (const char* function : {"pwrite", "pread"}) {
+        SCOPED_TRACE(function);
+        const hostile_run run = run_with(no_act, fault_of(function, 1, mode_one_byte));
+        ASSERT_EQ(run.report.fault, "applied");
+        EXPECT_EQ(run.result.out, menu_shown);
+        EXPECT_EQ(run.result.exit_status, 1);
+        EXPECT_TRUE(run.file_after == saved_file(marker_at)) << "the file does not hold the new block";
+    }
+    // The block's 14 bytes, each written by a call of its own.
+    EXPECT_EQ(calls_of(run_with(no_act, fault_of("pwrite", 1, mode_one_byte)).report, "pwrite"), 14);
+}
+
+// A file cut under the reader: a short read, then the end of the file. What
+// was read is all there is; a block beyond it is no block.
+TEST(HostileSave, AFileThatEndsWithinAReadIsTakenAsFarAsItWasRead)
+{
+    const std::string original = executable_bytes(file_size, marker_at);
+    struct cut_case {
+        const char* name;
+        long pread_call;
+        std::size_t marker;
+        std::string out;
+        int exit_status;
+        std::string file_after;  // empty: whatever the save wrote
+    };
+    // The read at start asks for the last 50 000 bytes and gets the first 25 000
+    // of them: from 30 000, where the window begins, to 55 000.
+    const std::vector<cut_case> cases = {
+        {"at start, the block beyond the part read", 1, marker_at, banner, 0, original},
+        {"at start, the block within the part read", 1, 40000, menu_shown, 1, saved_file(40000)},
+        {"at the save's search", 2, marker_at, not_saved, 0, original},
+        // The block is written and flushed, but the check cannot read it back.
+        {"at the check after the flush", 3, marker_at, not_saved, 0, ""},
+    };
+    for (const cut_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const hostile_run run = run_with(no_act, fault_of("pread", c.pread_call, mode_short_then_eof), c.marker);
+        ASSERT_EQ(run.report.fault, "applied");
+        EXPECT_FALSE(run.result.timed_out);
+        EXPECT_EQ(run.result.out, c.out);
+        EXPECT_EQ(run.result.exit_status, c.exit_status);
+        if (!c.file_after.empty()) {
+            EXPECT_TRUE(run.file_after == c.file_after) << "the file is not as it should be";
+        }
+    }
 }
 
 }  // namespace

@@ -51,6 +51,27 @@ TEST(UnusableTerminal, EndsBeforeTheMenuWithTheCause)
     }
 }
 
+// tcsetattr succeeds when any one change took, so a terminal that kept one
+// part of its line mode reads as set up; only reading the settings back shows
+// it. Keys would then come a line at a time, echoed, or not at all.
+TEST(UnusableTerminal, ATerminalThatKeepsAPartOfItsLineModeIsRefused)
+{
+    for (const char* part : {"ICANON", "ECHO", "ICRNL", "INLCR", "IGNCR", "VMIN", "VTIME"}) {
+        SCOPED_TRACE(part);
+        temp_dir dir;
+        const std::string bytes = executable_bytes(70000, marker_at);
+        const std::string target = dir.write("tq.exe", bytes);
+        std::vector<std::string> environment = failing("tcsetattr", 1, "partial");
+        environment.push_back(std::string("TARVO_FAULT_KEPT=") + part);
+        terminal_session session(OPTCTL_PATH, {}, dir.path().string(), environment);
+        const int status = session.wait_for_end();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_EQ(session.output(), on_terminal(banner + "optctl: /dev/tty: the terminal kept its line mode\n"));
+        EXPECT_EQ(read_file(target), bytes);
+        EXPECT_TRUE(same_settings(session.settings(), session.initial_settings()));
+    }
+}
+
 TEST(UnusableTerminal, ASettingInterruptedByASignalIsTriedAgain)
 {
     temp_dir dir;

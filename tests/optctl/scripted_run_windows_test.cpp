@@ -12,21 +12,6 @@
 
 namespace {
 
-TEST(ScriptedRun, AShortWriteIsAFailedSave)
-{
-    GTEST_SKIP() << "Windows has no file size limit to make a write fail partway, as RLIMIT_FSIZE does";
-}
-
-TEST(ScriptedRun, AFullDiskAsStandardOutputChoosesNothing)
-{
-    GTEST_SKIP() << "Windows has no device that is always full, as /dev/full is";
-}
-
-TEST(ScriptedRun, AHugeValueLineTakesNoMoreMemory)
-{
-    GTEST_SKIP() << "Windows has no address space limit to set for one program, as RLIMIT_AS is";
-}
-
 TEST(ScriptedRun, TheMenuAndItsMessagesEndTheirLinesInCarriageReturnAndLineFeed)
 {
     temp_dir dir;
