@@ -9,11 +9,11 @@
 
 namespace {
 
-// 400 function steps list as some 10 KiB, three buffers of a pipe's 4 KiB:
+// 800 function steps list as some 20 KiB, five buffers of a pipe's 4 KiB:
 // a write that fails has others after it.
 std::vector<std::uint16_t> long_macro()
 {
-    return std::vector<std::uint16_t>(400, 10020);
+    return std::vector<std::uint16_t>(800, 10020);
 }
 
 std::string long_table()
@@ -27,7 +27,7 @@ std::string long_table()
 std::string long_single_key()
 {
     std::vector<long long> numbers = {24576, 0, 0, 1, 0};
-    numbers.insert(numbers.end(), 400, 10020);
+    numbers.insert(numbers.end(), 800, 10020);
     numbers.push_back(0);
     return single_key_text(numbers, "\r\n");
 }
