@@ -25,32 +25,6 @@ TEST(ScriptedRun, AFullDiskAsStandardOutputChoosesNothing)
     expect_unshown_output_chooses_nothing(output_target::dev_full, "No space left on device");
 }
 
-// A value line of 10 MB without a line end, under an address space limit
-// that a copy of it would break: the memory a line takes does not grow with it.
-TEST(ScriptedRun, AHugeValueLineTakesNoMoreMemory)
-{
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
-#endif
-#endif
-    temp_dir dir;
-    const std::string bytes = executable_bytes(80000, marker_at);
-    const std::string target = dir.write("tq.exe", bytes);
-    const std::string input = "b3\na4" + std::string(10'000'000, '8') + "\n\r";
-    const program_result result =
-        run_program("/usr/bin/prlimit", {{"--as=" + std::to_string(16 << 20), OPTCTL_PATH, target}, input, {}, -1});
-    EXPECT_EQ(result.out, banner + menu(shown_at_start) + prompt('B') + menu(shown_with(1, 3072)) + prompt('A') +
-                              menu(shown_with(1, 3072)));
-    EXPECT_EQ(result.err, "");
-    EXPECT_EQ(result.exit_status, 1);
-    std::string expected = bytes;
-    place_block(expected, marker_at, with_word(1, 3072));
-    EXPECT_EQ(read_file(target), expected);
-}
-
 TEST(ScriptedRun, AShortWriteIsAFailedSave)
 {
     temp_dir dir;

@@ -95,9 +95,6 @@ TEST(RuntimeLibraries, BindlistNeedsTheCLibraryAlone)
 #ifndef HAVE_ELF_H
     GTEST_SKIP() << "not an ELF system";
 #else
-#ifdef SANITIZED_BUILD
-    GTEST_SKIP() << "the sanitizer runtimes need the C++ runtime";
-#endif
     std::ifstream in(BINDLIST_PATH, std::ios::binary);
     ASSERT_TRUE(in) << BINDLIST_PATH;
     const std::string file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
