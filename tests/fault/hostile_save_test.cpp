@@ -131,6 +131,18 @@ TEST(HostileSave, AFileCutDuringTheSaveIsNoSaveAndIsNotLengthened)
     }
 }
 
+// The file keeps its length, but someone wrote over the marker while the
+// new block went to the disk: what the file now holds is no block of the
+// editor's, and the save cannot vouch for it.
+TEST(HostileSave, AMarkerOverwrittenDuringTheSaveIsNoSave)
+{
+    const hostile_run run = run_with({"fsync", 1, "before", "overwrite:" + std::to_string(marker_at) + ":58"});
+    ASSERT_EQ(run.report.act, "applied");
+    EXPECT_EQ(run.result.out, not_saved);
+    EXPECT_EQ(run.result.exit_status, 0);
+    EXPECT_EQ(run.file_after.size(), file_size);
+}
+
 TEST(HostileSave, ASignalDuringTheSaveWaitsForItsEnd)
 {
     std::string saved = executable_bytes(file_size, marker_at);
