@@ -30,6 +30,8 @@ protected:
         typing.bindings.push_back({0x3D00, 0, 0, 2, add_pool_text(typing, "\x1b[6n\x9b")});
         // A key without a name is named by the character it types, here ESC.
         typing.bindings.push_back({0x1B, 0, 0, 0, 'x'});
+        // A run that ends in the middle of a character.
+        typing.bindings.push_back({0x3E00, 0, 0, 1, add_macro_steps(typing, {'x', 0xE2, 0x82})});
         dir.write("typing.set", key_set_bytes(typing));
 
         // A key without a name is named by the character it types, here ESC.
@@ -48,9 +50,11 @@ protected:
         {"a table that types escape sequences",
          {"typing.set"},
          "Table Info of [typing.set]\n" + field("\x1b") + "Key: 'x'\n" + field("f1") + "Key: '\x1b'\n" + field("f2") +
-             "Macro\n     Keystrokes: 'a\x1b[2J\r\xc3\xa9\xc2\x9b\x7f\b'\n" + field("f3") + "SKRIB: '\x1b[6n\x9b'\n",
+             "Macro\n     Keystrokes: 'a\x1b[2J\r\xc3\xa9\xc2\x9b\x7f\b'\n" + field("f3") + "SKRIB: '\x1b[6n\x9b'\n" + field("f4") +
+             "Macro\n     Keystrokes: 'x\xe2\x82'\n",
          "Table Info of [typing.set]\n" + field("^[") + "Key: 'x'\n" + field("f1") + "Key: '^['\n" + field("f2") +
-             "Macro\n     Keystrokes: 'a^[[2J^M\xc3\xa9M-BM-^[^?^H'\n" + field("f3") + "SKRIB: '^[[6nM-^['\n"},
+             "Macro\n     Keystrokes: 'a^[[2J^M\xc3\xa9M-BM-^[^?^H'\n" + field("f3") + "SKRIB: '^[[6nM-^['\n" + field("f4") +
+             "Macro\n     Keystrokes: 'x\xe2M-^B'\n"},
         {"a single-key file whose name, key and steps hold ESC",
          {"-s", "\x1b[2J.key"},
          "Single Key Save of [\x1b[2J.key]\n\n" + field("\x1b") + "Macro\n\tKeystrokes: 'x\x1b" "c'\n",

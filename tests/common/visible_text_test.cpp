@@ -36,6 +36,7 @@ TEST(VisibleText, ControlBytesShowInCaretNotationAndTextPasses)
         {"DEL", "\x7f", "^?"},
         {"lone bytes 0x80, CSI and 0x9F", "\x80\x9b\x9f", "M-^@M-^[M-^_"},
         {"two-byte UTF-8", "caf\xc3\xa9", "caf\xc3\xa9"},
+        {"two-byte UTF-8 with its continuation in 0x80-0x9F", "\xc4\x80\xc5\x9b", "\xc4\x80\xc5\x9b"},
         {"U+00A0, the first character after the C1 controls", "\xc2\xa0", "\xc2\xa0"},
         {"a three-byte character with a continuation in 0x80-0x9F", "\xe2\x82\xac", "\xe2\x82\xac"},
         {"the lowest and highest plain three-byte leads", "\xe1\x80\x80\xef\x80\x9f", "\xe1\x80\x80\xef\x80\x9f"},

@@ -414,6 +414,24 @@ TEST_F(TerminalRun, SignalsInheritedAsIgnoredEndNothing)
     }
 }
 
+// A terminal that goes away, its hang-up signal ignored (nohup): nothing more
+// can be read, which ends the menu as Escape does, and nothing is saved. The
+// wait was interrupted first (a job brought back with fg), so the error
+// number left from then must not make the end look like another interruption.
+TEST_F(TerminalRun, ATerminalThatHangsUpEndsTheRunUnsaved)
+{
+    session = std::make_unique<terminal_session>(OPTCTL_PATH, std::vector<std::string>{}, dir.path().string(),
+                                                 std::vector<std::string>{}, false, session_output::terminal,
+                                                 inherited_signals{{SIGHUP}, {}});
+    await_menu();
+    session->signal_program(SIGCONT);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    session->hang_up();
+    const int status = session->wait_for_end();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 255) << status;
+    EXPECT_EQ(read_file(target), bytes);
+}
+
 // An Escape whose wait runs out is a key like any other: at the prompt it is
 // passed over, and what is typed after the pause is still the entry.
 TEST_F(TerminalRun, KeysAfterALoneEscapeAtThePromptAreTheEntry)

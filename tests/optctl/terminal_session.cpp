@@ -45,6 +45,7 @@ void write_all(int fd, const void* data, std::size_t size)
     if (ioctl(slave, TIOCSCTTY, 0) != 0)
         _exit(126);
     signal(SIGTTOU, SIG_IGN);  // taking the terminal back from the background would stop us
+    signal(SIGHUP, SIG_IGN);   // a hang-up would end us before the job's status is reported
     const pid_t child = fork();
     if (child == 0) {
         close(report);
@@ -53,6 +54,7 @@ void write_all(int fd, const void* data, std::size_t size)
         if (!in_background)
             tcsetpgrp(slave, getpid());
         signal(SIGTTOU, SIG_DFL);
+        signal(SIGHUP, SIG_DFL);
         for (int fd = 0; fd < 3; ++fd)
             dup2(slave, fd);
         if (output != session_output::terminal) {
@@ -245,6 +247,13 @@ bool terminal_session::take_status(int status)
         return false;
     end_status_ = status;
     return true;
+}
+
+void terminal_session::hang_up()
+{
+    drain();
+    close(master_);
+    master_ = -1;
 }
 
 bool terminal_session::ended()

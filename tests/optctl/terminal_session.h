@@ -52,6 +52,9 @@ public:
     bool ended();
 
     void send(const std::string& bytes) const;
+    // What closing the terminal window does: the terminal's other side goes
+    // away, and what the program reads of it fails from then on.
+    void hang_up();
     void signal_program(int signal_number) const;
 
     // What a shell's fg and bg do: hand the terminal to the job (or keep it)
