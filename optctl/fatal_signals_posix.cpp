@@ -12,8 +12,8 @@ constexpr int requests[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE};
 // in. SIGXFSZ: a write past the file size limit. Some systems lack the last
 // few, or give SIGPOLL the number of SIGIO.
 constexpr int others[] = {
-    SIGABRT, SIGSEGV, SIGBUS,  SIGILL,  SIGFPE,    SIGTRAP, SIGSYS,   SIGALRM,
-    SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGUSR1, SIGUSR2,
+    SIGABRT, SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP, SIGSYS,
+    SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGUSR1, SIGUSR2,
 #ifdef SIGPOLL
     SIGPOLL,
 #endif
