@@ -20,12 +20,15 @@ TEST(TerminalErase, BackspaceTakesOneCharacterInTheTerminalsOwnTerms)
         std::string typed;  // at the prompt for option B; DEL is the terminal's erase
         std::string echo;
     };
+    // A digit typed after the erase shows how much it took: only what it
+    // should have taken leaves 12.
     const std::vector<erase_case> cases = {
         {"a Latin-1 byte without IUTF8", "-iutf8", "12\xA9\x7F\r", "12\xA9\b \b\n"},
-        {"the two bytes of a UTF-8 pair without IUTF8", "-iutf8", "12\xC3\xA9\x7F\x7F\r",
-         "12\xC3\xA9\b \b\b \b\n"},
-        {"a three-byte sequence with IUTF8", "iutf8", "12\xE2\x80\x9B\x7F\r", "12\xE2\x80\x9B\b \b\n"},
-        {"a lone continuation byte with IUTF8", "iutf8", "12\x80\x7F\r", "12\x80\b \b\n"},
+        {"a Latin-1 byte without IUTF8, a digit after", "-iutf8", "1\xA9\x7F" "2\r", "1\xA9\b \b" "2\n"},
+        {"the two bytes of a UTF-8 pair without IUTF8", "-iutf8", "1\xC3\xA9\x7F\x7F" "2\r",
+         "1\xC3\xA9\b \b\b \b" "2\n"},
+        {"a three-byte sequence with IUTF8", "iutf8", "1\xE2\x80\x9B\x7F" "2\r", "1\xE2\x80\x9B\b \b" "2\n"},
+        {"a lone continuation byte with IUTF8", "iutf8", "1\x80\x7F" "2\r", "1\x80\b \b" "2\n"},
     };
     for (const erase_case& c : cases) {
         SCOPED_TRACE(c.name);
