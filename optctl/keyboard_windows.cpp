@@ -22,8 +22,9 @@ constexpr DWORD cooked_modes = ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_WI
                                ENABLE_VIRTUAL_TERMINAL_INPUT;
 
 // The console's own editing keys: Backspace takes back a character, Escape
-// empties the line, and Ctrl+Z on an empty line is the end of the input.
-constexpr line_editing_keys console_editing_keys{0x08, 0x1B, 0x1A};
+// empties the line, and Ctrl+Z on an empty line is the end of the input. Its
+// characters reach the line in UTF-8.
+constexpr line_editing_keys console_editing_keys{0x08, 0x1B, 0x1A, true};
 
 HANDLE console_input = INVALID_HANDLE_VALUE;  // a console, or INVALID_HANDLE_VALUE: keys from standard input
 HANDLE console_output = INVALID_HANDLE_VALUE; // where the echo goes, or INVALID_HANDLE_VALUE: none shown
@@ -137,7 +138,7 @@ bool open_keyboard()
                                      nullptr, OPEN_EXISTING, 0, nullptr);
     SetConsoleCtrlHandler(give_console_back, TRUE);
     // The console keeps its mode after the program.
-    restore_keyboard_at_exit();
+    restore_at_exit(restore_keyboard);
     InterlockedExchange(&raw_wanted, 1);
     // Ctrl+C stays a console event that ends the program, as on a terminal.
     if (!SetConsoleMode(console_input, (saved_mode & ~cooked_modes) | ENABLE_PROCESSED_INPUT)) {

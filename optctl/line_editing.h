@@ -9,10 +9,13 @@
 
 // The terminal's own editing characters, taken from its settings; 0 where
 // one is switched off. Both DEL and BS erase, whichever the terminal names.
+// What one character is the terminal says as well: a UTF-8 sequence where it
+// takes its input as UTF-8, else a single byte (Latin-1 and its kin).
 struct line_editing_keys {
     std::uint8_t erase;
     std::uint8_t kill;
     std::uint8_t end_of_file;
+    bool utf8;
 };
 
 enum class line_edit { going_on, line_ended, input_ended };

@@ -4,15 +4,15 @@
 #include <cstdlib>
 #include <exception>
 
-#include "keyboard.h"
-
 namespace {
 
+void (*restore_before_end)() = nullptr;
 std::terminate_handler previous_terminate = nullptr;
 
 [[noreturn]] void restore_then_terminate()
 {
-    restore_keyboard();
+    if (restore_before_end != nullptr)
+        restore_before_end();
     if (previous_terminate != nullptr)
         previous_terminate();
     std::abort();
@@ -20,8 +20,9 @@ std::terminate_handler previous_terminate = nullptr;
 
 }  // namespace
 
-void restore_keyboard_at_exit()
+void restore_at_exit(void (*restore)())
 {
-    std::atexit(restore_keyboard);
+    restore_before_end = restore;
+    std::atexit(restore);
     previous_terminate = std::set_terminate(restore_then_terminate);
 }

@@ -3,12 +3,16 @@
 
 #include <termios.h>
 
-// Opens the controlling terminal, saves its settings and catches the
-// signals that end or stop the program, so that each gives the terminal its
-// settings back first; signals ignored by whoever started the program stay
-// ignored. The terminal's descriptor, or -1 with errno saying why when there
-// is no terminal or its settings cannot be read.
-int open_terminal();
+// Opens the controlling terminal, saves its settings and catches every
+// signal that ends or stops the program, so that each gives the terminal its
+// settings back first; signals ignored by whoever started the program, and
+// those a runtime library already catches, are left as they are. False,
+// with errno saying why, when there is no terminal or its settings cannot be
+// read.
+bool open_terminal();
+
+// The descriptor of the terminal opened, or -1 before that or without one.
+int terminal_descriptor();
 
 // Puts the terminal into raw mode: no echo, no line buffering, carriage
 // return kept, its signal keys still on. Started in the background, the

@@ -64,15 +64,6 @@ void check_ending(const run_record& record, std::vector<violation>& found)
         found.push_back(violation::crash);
 }
 
-// A terminal that refuses with an I/O error the very settings that would put
-// it back is beyond any program's repair; one that was merely interrupted,
-// or that refused an earlier change, is not.
-bool restore_refused(const fault_choice& fault, const run_record& record)
-{
-    return fault.function == "tcsetattr" && fault.mode == mode_errno &&
-           calls_of(record.report, "tcsetattr") == fault.call;
-}
-
 }  // namespace
 
 std::string unfaulted_run_problem(const fault_scenario& scenario, const run_record& record)
@@ -96,7 +87,7 @@ scenario_expectation expectation_from(const fault_scenario& scenario, const run_
 }
 
 std::vector<violation> find_violations(const fault_scenario& scenario, const scenario_expectation& expected,
-                                       const fault_choice& fault, const run_record& record)
+                                       const run_record& record)
 {
     std::vector<violation> found;
     check_ending(record, found);
@@ -108,7 +99,9 @@ std::vector<violation> find_violations(const fault_scenario& scenario, const sce
     } else {
         check_optctl(scenario, expected, record, found);
     }
-    if (!record.timed_out && !record.terminal_restored && !restore_refused(fault, record))
+    // Each fault fails one call once, so a restore refused by it is made
+    // good by trying again: no faulted run may leave the terminal changed.
+    if (!record.timed_out && !record.terminal_restored)
         found.push_back(violation::terminal_left);
     return found;
 }

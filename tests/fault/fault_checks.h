@@ -41,9 +41,8 @@ std::string unfaulted_run_problem(const fault_scenario& scenario, const run_reco
 
 scenario_expectation expectation_from(const fault_scenario& scenario, const run_record& unfaulted);
 
-// fault is the one the run was given (no function: none).
 std::vector<violation> find_violations(const fault_scenario& scenario, const scenario_expectation& expected,
-                                       const fault_choice& fault, const run_record& record);
+                                       const run_record& record);
 
 // For a bindlist run whose standard output could not be written at all.
 std::vector<violation> find_output_violations(const fault_scenario& scenario, const run_record& record);

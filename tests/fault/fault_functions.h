@@ -11,6 +11,7 @@
 // fstat64; poll for __poll_chk; getc for fgetc and _IO_getc; fread for
 // fread_unlocked, __fread_chk and __fread_unlocked_chk; fflush for
 // fflush_unlocked. A call is counted under its name whichever way it came.
+// tcgetpgrp is the terminal's TIOCGPGRP, isatty the TCGETS it makes.
 //
 // output stands for the writes of standard output's stdio buffer, which stdio
 // makes by calls of its own that no preload reaches. Only a run that chooses
@@ -29,6 +30,8 @@ enum class fault_function : std::size_t {
     fdatasync,
     tcgetattr,
     tcsetattr,
+    tcgetpgrp,
+    isatty,
     poll,
     getc,
     fread,
@@ -37,9 +40,9 @@ enum class fault_function : std::size_t {
     output,
 };
 
-inline constexpr std::array<std::string_view, 17> fault_function_names = {
-    "open",      "read",      "pread", "pwrite", "write", "close",  "fstat",  "fsync",  "fdatasync",
-    "tcgetattr", "tcsetattr", "poll",  "getc",   "fread", "fflush", "fclose", "output",
+inline constexpr std::array<std::string_view, 19> fault_function_names = {
+    "open",      "read",      "pread",     "pwrite", "write", "close", "fstat",  "fsync",  "fdatasync", "tcgetattr",
+    "tcsetattr", "tcgetpgrp", "isatty",    "poll",   "getc",  "fread", "fflush", "fclose", "output",
 };
 
 // The ways the chosen call fails:

@@ -158,7 +158,7 @@ TEST_P(EveryCall, FailsInTurnWithoutHarm)
     tally counted;
     const auto try_fault = [&](const fault_choice& fault) {
         const run_record record = run_scenario(scenario, fault);
-        counted.add(fault_name(scenario, fault), record, find_violations(scenario, expected, fault, record));
+        counted.add(fault_name(scenario, fault), record, find_violations(scenario, expected, record));
         return record;
     };
     if (by_hand) {
@@ -168,7 +168,7 @@ TEST_P(EveryCall, FailsInTurnWithoutHarm)
         EXPECT_EQ(functions_called(unfaulted.report), functions_listed(scenario))
             << "the calls listed for " << scenario.name << " in fault_scenarios.cpp are not those it makes";
         counted.add(scenario.name + " unfaulted", unfaulted,
-                    find_violations(scenario, expected, {}, unfaulted));
+                    find_violations(scenario, expected, unfaulted));
     } else {
         const long calls = calls_of(unfaulted.report, function);
         ASSERT_GT(calls, 0) << scenario.name << " makes no " << function << " call; fault_scenarios.cpp lists one";

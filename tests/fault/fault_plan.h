@@ -11,7 +11,9 @@ struct fault_target {
     std::vector<std::string_view> modes;
 };
 
-// fstat and tcgetattr do not wait, so no signal can interrupt them; only
+// fstat and tcgetattr do not wait, so no signal can interrupt them; nor does
+// tcgetpgrp, which is failed with EINTR all the same, since an interrupted
+// answer must not pass for "not in the foreground". Only
 // calls that move data can come back short. Only files can end under their
 // reader.
 inline const std::vector<fault_target> fault_targets = {
@@ -26,6 +28,8 @@ inline const std::vector<fault_target> fault_targets = {
     {"fdatasync", {mode_errno, mode_eintr}},
     {"tcgetattr", {mode_errno}},
     {"tcsetattr", {mode_errno, mode_eintr}},
+    {"tcgetpgrp", {mode_errno, mode_eintr}},
+    {"isatty", {mode_errno}},
     {"poll", {mode_errno, mode_eintr}},
     {"getc", {mode_errno, mode_eintr}},
     {"fread", {mode_errno, mode_short, mode_eintr}},

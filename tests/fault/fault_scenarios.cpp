@@ -33,7 +33,8 @@ std::string single_key_file(const std::vector<long long>& numbers)
     return single_key_text(numbers, "\r\n");
 }
 
-const std::vector<std::string> single_key_calls = {"open", "fstat", "getc", "fflush", "fclose"};
+// isatty: whether a name may be shown as it is.
+const std::vector<std::string> single_key_calls = {"open", "fstat", "isatty", "getc", "fflush", "fclose"};
 
 fault_scenario bindlist_single(const std::string& kind, const std::vector<long long>& numbers)
 {
@@ -66,7 +67,7 @@ const std::vector<fault_scenario>& fault_scenarios()
          {"keys.set"},
          "",
          false,
-         {"open", "fread", "fflush", "fclose"}},
+         {"open", "isatty", "fread", "fflush", "fclose"}},
         bindlist_single("function", {15104, 0, 0, 0, 10011}),
         bindlist_single("macro", {24576, 0, 0, 1, 0, 10020, 'h', 'i', 7181, 0}),
         bindlist_single("skrib", {7936, 0, 0, 2, 0}),
@@ -74,14 +75,15 @@ const std::vector<fault_scenario>& fault_scenarios()
         // Options A and E lie in the two halves of the block, so that half a
         // block written shows.
         optctl("optctl_script_save", scenario_program::optctl_script, "a8\ne200\n\r", true,
-               {"open", "pread", "pwrite", "close", "fstat", "fsync", "getc", "fflush"}),
+               {"open", "pread", "pwrite", "close", "fstat", "fsync", "isatty", "getc", "fflush"}),
         optctl("optctl_script_escape", scenario_program::optctl_script, "b3\n\x1b", false,
-               {"open", "pread", "close", "fstat", "getc", "fflush"}),
+               {"open", "pread", "close", "fstat", "isatty", "getc", "fflush"}),
         optctl("optctl_terminal_save", scenario_program::optctl_terminal, "\r", true,
-               {"open", "read", "pread", "pwrite", "write", "close", "fstat", "fsync", "tcgetattr", "tcsetattr", "poll",
-                "fflush"}),
+               {"open", "read", "pread", "pwrite", "write", "close", "fstat", "fsync", "tcgetattr", "tcsetattr",
+                "tcgetpgrp", "isatty", "poll", "fflush"}),
         optctl("optctl_terminal_escape", scenario_program::optctl_terminal, "\x1b", false,
-               {"open", "read", "pread", "write", "close", "fstat", "tcgetattr", "tcsetattr", "poll", "fflush"}),
+               {"open", "read", "pread", "write", "close", "fstat", "tcgetattr", "tcsetattr", "tcgetpgrp", "isatty",
+                "poll", "fflush"}),
     };
     return scenarios;
 }

@@ -313,6 +313,21 @@ int tcsetattr(int fd, int when, const struct termios* settings) noexcept
     return result;
 }
 
+pid_t tcgetpgrp(int fd) noexcept
+{
+    static const auto next = next_function<pid_t (*)(int)>("tcgetpgrp");
+    return faulted_status_call(fault_function::tcgetpgrp, fd, [&] { return next(fd); });
+}
+
+// Failed, it says what a terminal whose settings cannot be read says: no
+// terminal, with the error number of the failure.
+int isatty(int fd) noexcept
+{
+    static const auto next = next_function<int (*)(int)>("isatty");
+    const int result = faulted_status_call(fault_function::isatty, fd, [&] { return next(fd); });
+    return result == 1 ? 1 : 0;
+}
+
 int poll(struct pollfd* descriptors, nfds_t count, int timeout)
 {
     static const auto next = next_function<int (*)(struct pollfd*, nfds_t, int)>("poll");

@@ -8,8 +8,10 @@
 
 namespace {
 
-// As a pseudo-terminal starts: DEL erases, Ctrl+U kills, Ctrl+D ends the input.
-constexpr line_editing_keys usual_keys{0x7F, 0x15, 0x04};
+// As a pseudo-terminal starts: DEL erases, Ctrl+U kills, Ctrl+D ends the input;
+// characters in UTF-8, or with stty -iutf8 one byte each.
+constexpr line_editing_keys usual_keys{0x7F, 0x15, 0x04, true};
+constexpr line_editing_keys single_byte_keys{0x7F, 0x15, 0x04, false};
 
 struct typed {
     std::string line;
@@ -55,12 +57,26 @@ TEST(LineEditing, KeysGiveTheLineAndTheEchoOfTheTerminalsLineMode)
          line_edit::going_on},
         {"kill rubs out one place per character", keys_of("\xC3\xA9" "1\x15"), usual_keys, "", "\xC3\xA9" "1\b \b\b \b",
          line_edit::going_on},
-        {"an erase character of the terminal's choosing", keys_of("12#"), {'#', 0x15, 0x04}, "1", "12\b \b",
+        {"a three-byte character is erased whole", keys_of("12\xE2\x80\x9B\x7F"), usual_keys, "12",
+         "12\xE2\x80\x9B\b \b", line_edit::going_on},
+        {"a four-byte character is erased whole", keys_of("12\xF0\x9F\x98\x80\x7F"), usual_keys, "12",
+         "12\xF0\x9F\x98\x80\b \b", line_edit::going_on},
+        {"in UTF-8 a byte that ends no character is one by itself", keys_of("12\xA9\x7F"), usual_keys, "12",
+         "12\xA9\b \b", line_edit::going_on},
+        {"in UTF-8 a fifth continuation byte is one by itself", keys_of("\xF0\x9F\x98\x80\x80\x7F"), usual_keys,
+         "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80\x80\b \b", line_edit::going_on},
+        {"without UTF-8 a Latin-1 byte is one character", keys_of("12\xA9\x7F"), single_byte_keys, "12",
+         "12\xA9\b \b", line_edit::going_on},
+        {"without UTF-8 the bytes of a UTF-8 pair are two characters", keys_of("12\xC3\xA9\x7F"), single_byte_keys,
+         "12\xC3", "12\xC3\xA9\b \b", line_edit::going_on},
+        {"without UTF-8 kill rubs out one place per byte", keys_of("\xC3\xA9" "1\x15"), single_byte_keys, "",
+         "\xC3\xA9" "1\b \b\b \b\b \b", line_edit::going_on},
+        {"an erase character of the terminal's choosing", keys_of("12#"), {'#', 0x15, 0x04, true}, "1", "12\b \b",
          line_edit::going_on},
         {"BS erases when the terminal names DEL", keys_of("12\b"), usual_keys, "1", "12\b \b", line_edit::going_on},
-        {"DEL erases when the terminal names BS", keys_of("12\x7f"), {0x08, 0x15, 0x04}, "1", "12\b \b",
+        {"DEL erases when the terminal names BS", keys_of("12\x7f"), {0x08, 0x15, 0x04, true}, "1", "12\b \b",
          line_edit::going_on},
-        {"switched-off editing characters are plain controls", keys_of("5\x15\x04"), {0x7F, 0, 0}, "5", "5",
+        {"switched-off editing characters are plain controls", keys_of("5\x15\x04"), {0x7F, 0, 0, true}, "5", "5",
          line_edit::going_on},
         {"keys without a character, Escape and controls are passed over", {0, 27, 1, 9, 0x1C, '3'}, usual_keys, "3", "3",
          line_edit::going_on},

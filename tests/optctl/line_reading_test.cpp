@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr line_editing_keys usual_keys{0x7F, 0x15, 0x04};
+constexpr line_editing_keys usual_keys{0x7F, 0x15, 0x04, true};
 
 // The presses the source gives, then it is gone; and what was shown.
 std::vector<pressed_keys> script;
