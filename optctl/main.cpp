@@ -3,15 +3,14 @@
 
 #include "keyboard.h"
 #include "option_block.h"
+#include "option_save.h"
 #include "options_menu.h"
 #include "program_entry.h"
 #include "save_guard.h"
 #include "standard_output.h"
-#include "visible_text.h"
 
 namespace {
 
-constexpr int exit_saved = 1;
 constexpr int exit_abandoned = 255;  // menu_abandon taken as an 8-bit status
 constexpr int exit_not_saved = 0;
 
@@ -31,12 +30,7 @@ int run_options(int argc, char** argv)
     if (outcome == menu_abandon)
         return exit_abandoned;
     hold_interruptions_for_save();
-    if (write_option_block())
-        return exit_saved;
-    std::fputs("Unable to update [", stdout);
-    put_outside_text(stdout, target_name.c_str());
-    std::fputs("]!!\n", stdout);
-    return exit_not_saved;
+    return report_save_outcome(save_option_copy(), save_caller::menu);
 }
 
 }  // namespace
