@@ -111,8 +111,10 @@ TEST(CommandLine, GetTakesANameBeforeTheEndOfOptionsAndAFile)
 
 TEST(CommandLine, SetTakesTheNextWordAsItsAssignmentAndOneFile)
 {
-    const optctl_command command =
-        parse({"--set", "skrib_functions=-1", "ed.exe", "--dry-run", "--set", "bucket_size=8192"});
+    // The command's texts are views into the words, which must outlive it.
+    const std::vector<std::string> words = {"--set", "skrib_functions=-1", "ed.exe", "--dry-run", "--set",
+                                            "bucket_size=8192"};
+    const optctl_command command = parse(words);
     ASSERT_EQ(command.mode, command_mode::set);
     EXPECT_TRUE(command.dry_run);
     EXPECT_EQ(command.target, "ed.exe");
@@ -122,7 +124,8 @@ TEST(CommandLine, SetTakesTheNextWordAsItsAssignmentAndOneFile)
     EXPECT_EQ(command.assignments[1].row, 0u);
     EXPECT_EQ(command.assignments[1].value, 8192);
 
-    const optctl_command plain = parse({"--set", "bucket_count=2048"});
+    const std::vector<std::string> plain_words = {"--set", "bucket_count=2048"};
+    const optctl_command plain = parse(plain_words);
     ASSERT_EQ(plain.mode, command_mode::set);
     EXPECT_FALSE(plain.dry_run);
     EXPECT_EQ(plain.target, "tq.exe");
