@@ -37,8 +37,9 @@ struct hostile_run {
 };
 
 // In a scripted save the first pread is the read at start, the second the
-// save's search, the third its check after the flush; the first pwrite and
-// fsync are the save's.
+// save's search, the third its check after the flush; the first pwrite puts
+// the old bytes over themselves, the second writes the new ones, and the
+// first fsync flushes them.
 hostile_run run_with(const act_choice& act, const std::vector<std::string>& fault = {}, std::size_t marker = marker_at)
 {
     temp_dir dir;
@@ -204,8 +205,9 @@ TEST(HostileSave, ReadsAndWritesOfOneByteEachSaveTheWholeBlock)
         EXPECT_EQ(run.result.exit_status, 1);
         EXPECT_TRUE(run.file_after == saved_file(marker_at)) << "the file does not hold the new block";
     }
-    // The block's 14 bytes, each written by a call of its own.
-    EXPECT_EQ(calls_of(run_with(no_act, fault_of("pwrite", 1, mode_one_byte)).report, "pwrite"), 14);
+    // The block's 14 bytes, each written by a call of its own: first the old
+    // ones over themselves, then the new.
+    EXPECT_EQ(calls_of(run_with(no_act, fault_of("pwrite", 1, mode_one_byte)).report, "pwrite"), 2 * 14);
 }
 
 // A file cut under the reader: a short read, then the end of the file. What
