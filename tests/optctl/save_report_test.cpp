@@ -40,8 +40,15 @@ TEST(SaveReport, EachOutcomeGetsItsStatusAndLinesForTheMenuAndForAScript)
         {save_outcome::not_writable, "Unable to open ed.exe.", "", false},
         {save_outcome::locked, "", "optctl: ed.exe: the file is locked by another program\n", false},
         {save_outcome::block_changed, "", "optctl: ed.exe: the option block changed since it was read\n", false},
+        {save_outcome::interrupted, "", "optctl: ed.exe: the save was interrupted before anything was written\n", false},
+        {save_outcome::replaced, "", "optctl: ed.exe: the name now leads to another file\n", false},
         {save_outcome::no_block, "", "", false},
+        {save_outcome::size_limited, "", "optctl: ed.exe: the file size limit ends inside the option block\n", false},
         {save_outcome::write_failed, "", "", false},
+        {save_outcome::overwritten, "", "optctl: ed.exe: another program wrote into the option block during the save\n",
+         false},
+        {save_outcome::torn, "", "optctl: ed.exe: the option block could not be written, nor its old values put back\n",
+         false},
     };
     for (const report_case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.outcome));
