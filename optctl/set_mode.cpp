@@ -69,17 +69,16 @@ int run_set(const optctl_command& command)
     const option_values wanted = with_assignments(command, found.words);
     if (command.dry_run)
         return print_changes(found.words, wanted);
-    // Nothing to store: the file is not opened for writing at all, so that a
-    // read-only or locked file, or a file system mounted read-only, is no
-    // failure, and the modification time stays.
-    if (wanted == found.words)
-        return script_done;
 
     // The block read here is the one the save compares under its lock and
     // writes only over.
     target_name = target;
     block_as_read = {true, found.bytes};
     option_copy = wanted;
+    // Nothing to store: the file is not opened for writing at all, so that a
+    // read-only or locked file is no failure, and the modification time stays.
+    if (!option_copy_changed())
+        return report_save_outcome(save_outcome::unchanged, save_caller::script);
     hold_interruptions_for_save();
     return report_save_outcome(save_option_copy(), save_caller::script);
 }
