@@ -73,6 +73,7 @@ TEST(CommandLine, HelpWinsOverEverythingThenVersion)
         {{"a", "b", "--version"}, command_mode::version},
         {{"--get", "--set", "x", "--version"}, command_mode::version},
         {{"--dry-run", "--version"}, command_mode::version},
+        {{"--set", "--version", "--set", "bucket_size=4096"}, command_mode::version},
         {{"--version", "--", "--help"}, command_mode::version},
         {{"--", "--help", "--version"}, command_mode::menu},
     };
@@ -149,6 +150,9 @@ TEST(CommandLine, WrongCombinationsAreUsageErrors)
         {{"--set"}, command_problem::set_without_assignment},
         {{"--set", "--dry-run"}, command_problem::set_without_assignment},
         {{"--set", "--", "bucket_size=4096"}, command_problem::set_without_assignment},
+        // No option word is ever taken for an assignment.
+        {{"--set", "--get"}, command_problem::get_with_set},
+        {{"--set", "--set", "bucket_size=4096"}, command_problem::set_without_assignment},
         {{"--set", "bucket_size=4096", "--set"}, command_problem::set_without_assignment},
         {{"--get", "bucket_size", "a.exe", "b.exe"}, command_problem::too_many_get_operands},
         {{"--get", "a", "b", "--", "c"}, command_problem::too_many_get_operands},
