@@ -22,7 +22,9 @@ int lock_whole_file(const std::string& path)
 
 open_watch::open_watch(const std::string& path) : queue_(inotify_init1(IN_CLOEXEC | IN_NONBLOCK))
 {
-    if (queue_ < 0 || inotify_add_watch(queue_, path.c_str(), IN_OPEN) < 0)
+    // Closes are watched too: two opens in a row with nothing between them
+    // would be queued as one event.
+    if (queue_ < 0 || inotify_add_watch(queue_, path.c_str(), IN_OPEN | IN_CLOSE) < 0)
         ADD_FAILURE() << "could not watch " << path;
 }
 
