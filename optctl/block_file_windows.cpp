@@ -110,9 +110,12 @@ bool identity_of(HANDLE file, BY_HANDLE_FILE_INFORMATION& information)
 }  // namespace
 
 // Opened without access, the named file can be asked who it is even while
-// another program holds it against readers and writers.
+// another program holds it against readers and writers. A device has no file
+// index to compare; it is refused later for having no length, as on POSIX.
 bool block_file_has_name(block_file file, const std::string& path)
 {
+    if (GetFileType(handle_of(file)) != FILE_TYPE_DISK)
+        return true;
     const HANDLE named = CreateFileW(utf16_file_name(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (named == INVALID_HANDLE_VALUE)

@@ -12,6 +12,24 @@ std::string target_name;
 std::array<std::int16_t, option_word_count> option_copy{};
 block_read_at_start block_as_read;
 
+namespace {
+
+// Whether the 16 bytes after p are the marker's after its first: two 8-byte
+// words compared in place, as fast as a call of memcmp and, in a fuzzing
+// build, two traced comparisons where the call would be traced whole.
+bool rest_of_marker_at(const std::uint8_t* p)
+{
+    static_assert(option_marker.size() == 1 + 2 * sizeof(std::uint64_t));
+    std::uint64_t first = 0, second = 0, marker_first = 0, marker_second = 0;
+    std::memcpy(&first, p + 1, sizeof first);
+    std::memcpy(&second, p + 1 + sizeof first, sizeof second);
+    std::memcpy(&marker_first, option_marker.data() + 1, sizeof marker_first);
+    std::memcpy(&marker_second, option_marker.data() + 1 + sizeof marker_first, sizeof marker_second);
+    return first == marker_first && second == marker_second;
+}
+
+}  // namespace
+
 std::ptrdiff_t find_option_block(std::span<const std::uint8_t> window, std::size_t count)
 {
     count = std::min(count, window.size());
@@ -19,11 +37,24 @@ std::ptrdiff_t find_option_block(std::span<const std::uint8_t> window, std::size
         return no_block_found;
     // A marker counts only when its block fits as well, so no candidate
     // begins past count - 31 and nothing past count is read.
-    const std::size_t last_start = count - marked_block_size;
-    for (std::size_t p = 0; p <= last_start; ++p) {
-        if (window[p] == option_marker[0] &&
-            std::memcmp(window.data() + p + 1, option_marker.data() + 1, option_marker.size() - 1) == 0)
-            return static_cast<std::ptrdiff_t>(p + option_marker.size());
+    const std::uint8_t* const start = window.data();
+    const std::uint8_t* const last = start + (count - marked_block_size);
+    // The scan tests the marker's first byte before each comparison of the
+    // other 16. The C library's memchr finds the next such byte: it runs
+    // word by word, and a fuzzing build does not trace every byte it passes.
+    // Where that byte repeats, the scan steps on byte by byte instead, since
+    // memchr would only give back the very next byte at the price of a call.
+    const std::uint8_t* candidate = start;
+    while (candidate <= last) {
+        if (*candidate != option_marker[0]) {
+            const void* found = std::memchr(candidate, option_marker[0], static_cast<std::size_t>(last - candidate) + 1);
+            if (found == nullptr)
+                return no_block_found;
+            candidate = static_cast<const std::uint8_t*>(found);
+        }
+        if (rest_of_marker_at(candidate))
+            return static_cast<std::ptrdiff_t>(candidate - start) + static_cast<std::ptrdiff_t>(option_marker.size());
+        ++candidate;
     }
     return no_block_found;
 }
