@@ -1,10 +1,55 @@
 # fish completion for optctl
 
-# optctl takes one argument, the editor's executable; folders are offered
-# too, on the way to the executables in them.
+# optctl takes the editor's executable, and the options --help, --version,
+# --get [NAME], --set NAME=VALUE and --dry-run wherever they stand before a
+# "--". Options are offered for a word that starts with "-"; after --get the
+# five names, after --set the five names with their "=". Executables are
+# offered while the line still lacks one; folders too, on the way to them.
+function __optctl_offer_prefixed --argument-names token
+    for word in $argv[2..-1]
+        test (string sub -l (string length -- "$token") -- $word) = "$token"; and echo -- $word
+    end
+end
+
 function __optctl_complete
-    test (count (commandline -opc)) -eq 1; or return
-    for name in "$(commandline -ct | string unescape)"*
+    set -l words (commandline -opc)
+    set -l token "$(commandline -ct | string unescape)"
+    set -l names bucket_size bucket_count skrib_stack_size skrib_variables skrib_functions
+    set -l ended 0
+    set -l get 0
+    set -l operands 0
+    set -l skip 0
+    set -l last (count $words)
+    for i in (seq 2 $last)
+        if test $skip -eq 1
+            set skip 0
+        else if test $ended -eq 1
+            set operands (math $operands + 1)
+        else if test "$words[$i]" = --
+            set ended 1
+        else if test "$words[$i]" = --set
+            test $i -lt $last; and set skip 1  # its NAME=VALUE
+        else if test "$words[$i]" = --get
+            set get 1
+        else if not contains -- $words[$i] --help --version --dry-run
+            set operands (math $operands + 1)
+        end
+    end
+    if test $ended -eq 0 -a $last -gt 1; and test "$words[-1]" = --set
+        __optctl_offer_prefixed "$token" $names=
+        return
+    end
+    if test $ended -eq 0; and string match -q -- '-*' "$token"
+        __optctl_offer_prefixed "$token" --help --version --get --set --dry-run --
+        return
+    end
+    set -l limit 1
+    test $get -eq 1; and set limit 2
+    test $operands -lt $limit; or return
+    if test $get -eq 1 -a $operands -eq 0 -a $ended -eq 0
+        __optctl_offer_prefixed "$token" $names
+    end
+    for name in "$token"*
         if test -d $name
             echo -- $name/
         else if string match -q -r -- '\.(exe|EXE)$' $name

@@ -23,6 +23,7 @@
 
 #include "little_endian.h"
 #include "option_block.h"
+#include "option_save.h"
 #include "scratch_file.h"
 
 namespace {
@@ -125,8 +126,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (std::size_t word = 0; word < option_word_count; ++word)
             option_copy[word] = static_cast<std::int16_t>(~option_copy[word] ^ (steering << word));
     const words saved = option_copy;
-    const int written = write_option_block();
-    if (written != read)
+    const save_outcome written = save_option_copy();
+    if ((written == save_outcome::saved || written == save_outcome::unchanged) != (read == 1))
         std::abort();
 
     // Nothing but the 14 block bytes may differ, and the length never does;

@@ -1,5 +1,4 @@
 // Fuzzes the value prompt's conversion: an accepted number lies in its option's range, and the conversion agrees with strtoll.
-#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -7,17 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "option_table.h"
 #include "value_entry.h"
 
 namespace {
-
-struct option_range {
-    int minimum;
-    int maximum;
-};
-
-// The ranges of the menu's five rows, A to E.
-constexpr std::array<option_range, 5> option_ranges = {{{2, 16}, {1, 15}, {25, 5000}, {100, 5000}, {100, 4000}}};
 
 // An independent reading of the same rules: in the C locale strtoll skips the
 // same six blanks, takes one sign and decimal digits, and reports a number
@@ -40,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::optional<long long> number = convert_entry(entry);
     if (number != reference_conversion(entry))
         std::abort();
-    for (const option_range& range : option_ranges) {
+    for (const option_row& range : option_rows) {
         const int accepted = accept_entry(entry, range.minimum, range.maximum);
         if (accepted != -1 && (accepted < range.minimum || accepted > range.maximum))
             std::abort();

@@ -28,11 +28,25 @@ std::size_t read_block_file(block_file file, std::int64_t offset, std::span<std:
 // Writes all of bytes at offset; false when any of them could not be written.
 bool write_block_file(block_file file, std::int64_t offset, std::span<const std::uint8_t> bytes);
 
+// Whether path, links followed, still leads to the very file open as file
+// (the same device and inode, or volume and file index): false once another
+// file was renamed over the name or a link along it was pointed elsewhere.
+bool block_file_has_name(block_file file, const std::string& path);
+
+enum class lock_result { locked, held_by_other, stopped };
+
 // Keeps other cooperating writers (a second optctl among them) out of the
 // file until it is closed. Waits a little for a lock that another program
-// holds, but never for long: false when the file stays locked. A file system
-// that knows no locks lets the save go on unlocked, as before there were any.
-bool lock_block_file(block_file file);
+// holds, but never for long: held_by_other when the file stays locked. Asks
+// stop_waiting between tries, and gives stopped as soon as it says so. A
+// file system that knows no locks lets the save go on unlocked, as before
+// there were any.
+lock_result lock_block_file(block_file file, bool (*stop_waiting)());
+
+// False when a limit on the size of the files this program may write (a
+// file size limit, ulimit -f) ends before the byte at end: a write that
+// reaches it would come back cut short.
+bool size_limit_reaches(std::int64_t end);
 
 // Waits until what was written is on the storage device; false when the
 // system reports that it may not be.

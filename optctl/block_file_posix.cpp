@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <ctime>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,22 +27,30 @@ block_file open_block_file(const std::string& path, block_file_mode mode)
     return file;
 }
 
-bool block_file_length(block_file handle, std::int64_t& length)
+namespace {
+
+int descriptor_of(block_file file)
 {
-    const int file = static_cast<int>(handle);
+    return static_cast<int>(file);
+}
+
+}  // namespace
+
+bool block_file_length(block_file file, std::int64_t& length)
+{
     struct stat status{};
-    if (fstat(file, &status) != 0)
+    if (fstat(descriptor_of(file), &status) != 0)
         return false;
     length = status.st_size;
     return true;
 }
 
-std::size_t read_block_file(block_file handle, std::int64_t offset, std::span<std::uint8_t> into)
+std::size_t read_block_file(block_file file, std::int64_t offset, std::span<std::uint8_t> into)
 {
-    const int file = static_cast<int>(handle);
     std::size_t count = 0;
     while (count < into.size()) {
-        const ssize_t got = pread(file, into.data() + count, into.size() - count, static_cast<off_t>(offset) + static_cast<off_t>(count));
+        const ssize_t got = pread(descriptor_of(file), into.data() + count, into.size() - count,
+                                  static_cast<off_t>(offset) + static_cast<off_t>(count));
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
@@ -53,12 +62,12 @@ std::size_t read_block_file(block_file handle, std::int64_t offset, std::span<st
     return count;
 }
 
-bool write_block_file(block_file handle, std::int64_t offset, std::span<const std::uint8_t> bytes)
+bool write_block_file(block_file file, std::int64_t offset, std::span<const std::uint8_t> bytes)
 {
-    const int file = static_cast<int>(handle);
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t put = pwrite(file, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
+        const ssize_t put = pwrite(descriptor_of(file), bytes.data() + done, bytes.size() - done,
+                                   static_cast<off_t>(offset) + static_cast<off_t>(done));
         if (put < 0 && errno == EINTR)
             continue;
         if (put <= 0)
@@ -66,6 +75,13 @@ bool write_block_file(block_file handle, std::int64_t offset, std::span<const st
         done += static_cast<std::size_t>(put);
     }
     return true;
+}
+
+bool block_file_has_name(block_file file, const std::string& path)
+{
+    struct stat opened{}, named{};
+    return fstat(descriptor_of(file), &opened) == 0 && stat(path.c_str(), &named) == 0 &&
+           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
 
 // A record lock rather than flock: it is the one POSIX defines, and the one
@@ -76,7 +92,7 @@ bool write_block_file(block_file handle, std::int64_t offset, std::span<const st
 // F_SETLKW could wait forever on a process that is stuck while holding the
 // lock, so the lock is tried again and again for a bounded time instead. A
 // second save waits out the first this way, which takes well under a second.
-bool lock_block_file(block_file handle)
+lock_result lock_block_file(block_file file, bool (*stop_waiting)())
 {
     constexpr int tries = 100;
     constexpr long pause_ns = 20'000'000;  // 2 seconds in all
@@ -86,28 +102,38 @@ bool lock_block_file(block_file handle)
     whole_file.l_start = 0;
     whole_file.l_len = 0;
     for (int attempt = 0; attempt < tries; ++attempt) {
-        if (fcntl(static_cast<int>(handle), F_SETLK, &whole_file) == 0)
-            return true;
+        if (fcntl(descriptor_of(file), F_SETLK, &whole_file) == 0)
+            return lock_result::locked;
         if (errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL)
-            return true;
+            return lock_result::locked;
         if (errno != EACCES && errno != EAGAIN && errno != EINTR)
-            return false;
+            return lock_result::held_by_other;
+        if (stop_waiting())
+            return lock_result::stopped;
         const timespec pause{0, pause_ns};
         nanosleep(&pause, nullptr);
     }
-    return false;
+    return lock_result::held_by_other;
 }
 
-bool flush_block_file(block_file handle)
+bool size_limit_reaches(std::int64_t end)
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return true;
+    return static_cast<std::uint64_t>(end) <= static_cast<std::uint64_t>(limit.rlim_cur);
+}
+
+bool flush_block_file(block_file file)
 {
     int result = 0;
     do
-        result = fsync(static_cast<int>(handle));
+        result = fsync(descriptor_of(file));
     while (result != 0 && errno == EINTR);
     return result == 0;
 }
 
-bool close_block_file(block_file handle)
+bool close_block_file(block_file file)
 {
-    return close(static_cast<int>(handle)) == 0;
+    return close(descriptor_of(file)) == 0;
 }

@@ -100,9 +100,43 @@ bool write_block_file(block_file file, std::int64_t offset, std::span<const std:
     return true;
 }
 
+namespace {
+
+bool identity_of(HANDLE file, BY_HANDLE_FILE_INFORMATION& information)
+{
+    return GetFileInformationByHandle(file, &information) != 0;
+}
+
+}  // namespace
+
+// Opened without access, the named file can be asked who it is even while
+// another program holds it against readers and writers. A device has no file
+// index to compare; it is refused later for having no length, as on POSIX.
+bool block_file_has_name(block_file file, const std::string& path)
+{
+    if (GetFileType(handle_of(file)) != FILE_TYPE_DISK)
+        return true;
+    const HANDLE named = CreateFileW(utf16_file_name(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (named == INVALID_HANDLE_VALUE)
+        return false;
+    BY_HANDLE_FILE_INFORMATION opened{}, found{};
+    const bool same = identity_of(handle_of(file), opened) && identity_of(named, found) &&
+                      opened.dwVolumeSerialNumber == found.dwVolumeSerialNumber &&
+                      opened.nFileIndexHigh == found.nFileIndexHigh && opened.nFileIndexLow == found.nFileIndexLow;
+    CloseHandle(named);
+    return same;
+}
+
 // The file was opened sharing reading only, so no other writer can be in it
-// until it is closed: that is the lock already.
-bool lock_block_file(block_file)
+// until it is closed: that is the lock already, and there is nothing to wait for.
+lock_result lock_block_file(block_file, bool (*)())
+{
+    return lock_result::locked;
+}
+
+// Windows sets no limit on the size of the files a program writes.
+bool size_limit_reaches(std::int64_t)
 {
     return true;
 }

@@ -7,6 +7,8 @@
 #include <span>
 #include <string>
 
+#include "block_file.h"
+
 // The editor keeps its tuning options in its own executable, near the end of
 // the file, directly behind a marker:
 //
@@ -50,14 +52,24 @@ std::ptrdiff_t find_option_block(std::span<const std::uint8_t> window, std::size
 
 // Fill option_copy from the block of target_name; 1 on success, 0 on failure
 // (having printed "Unable to open %s." when the file could not be opened).
+// A success also keeps the block's bytes as read, for the save to compare.
 int read_option_block();
 
-// Store option_copy into the block of target_name, changing only its 14
-// bytes, and only when they are still those read_option_block found (the
-// block may have moved); otherwise, or when another program holds the file
-// locked, it writes nothing and says why in one line on standard error. The
-// file is locked from the comparison to the close and never made longer.
-// 1 only when every byte was written, flushed to the storage device, found
-// again behind the marker and the file closed cleanly. After a failed write
-// or flush the block's old bytes are written back.
-int write_option_block();
+// The block's 14 bytes as read_option_block found them; the save writes only
+// over these very bytes. Empty until a read succeeded.
+struct block_read_at_start {
+    bool read = false;
+    std::array<std::uint8_t, option_block_size> bytes{};
+};
+extern block_read_at_start block_as_read;
+
+// Where an open file's block lies now, and the 14 bytes found there.
+struct located_block {
+    bool found = false;
+    std::int64_t offset = 0;  // of the block's first byte, in the file
+    std::array<std::uint8_t, option_block_size> bytes{};
+};
+
+// Reads the last 50000 bytes of file into the program's window and searches
+// them. A file shorter than the window holds no block, whatever it contains.
+located_block locate_block(block_file file);

@@ -1,36 +1,16 @@
-// The options menu over option_copy: one row per option, its key, range and the factor it is stored with.
+// The options menu over option_copy: its lines, its command keys and the value prompt, from the table of options.
 #include "options_menu.h"
 
-#include <array>
 #include <cstdio>
 #include <string>
 
 #include "keyboard.h"
 #include "option_block.h"
+#include "option_table.h"
 #include "standard_output.h"
 #include "value_entry.h"
 
 namespace {
-
-struct option_row {
-    char key;
-    char letter;
-    int minimum;
-    int maximum;
-    option_word word;
-    int factor;  // the number entered is stored multiplied by it
-    const char* label;
-    const char* unit;
-};
-
-// The menu lines show the stored words, so option A reads 4096 after 4 was entered.
-constexpr std::array<option_row, 5> option_rows = {{
-    {'a', 'A', 2, 16, bucket_size, 1024, "A. Bucketsize            (2-16)             ", "(bytes)"},
-    {'b', 'B', 1, 15, bucket_count, 1024, "B. # of Buckets          (1-15)             ", "(bytes)"},
-    {'c', 'C', 25, 5000, skrib_stack_size, 1, "C. SKRIB Stack Size      (25-5000)          ", "(items)"},
-    {'d', 'D', 100, 5000, skrib_variables, 1, "D. SKRIB # of Variables  (100-5000)         ", "(variables)"},
-    {'e', 'E', 100, 4000, skrib_functions, 1, "E. SKRIB # of Functions  (100-4000)         ", "(functions)"},
-}};
 
 // Keys arrive as the PC keyboard service reports them; only the character
 // code counts, and capital letters count as small ones.

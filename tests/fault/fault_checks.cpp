@@ -23,15 +23,16 @@ bool same_outside_block(const std::string& before, const std::string& after)
            before.compare(end, std::string::npos, after, end, std::string::npos) == 0;
 }
 
-// The block the program meant to write: the bytes of its first write there.
-// A program that never asked to write meant nothing but the old block.
+// The block the program meant to write: the bytes of its first whole write
+// there that are not the old ones (which it may write first, or put back).
+// A program that never asked to write new bytes meant nothing but the old block.
 std::string intended_block(const run_record& record, const std::string& old_block)
 {
-    const fault_report& report = record.report;
-    if (report.first_write_offset != static_cast<long>(option_block_offset()) ||
-        report.first_write.size() != option_block_size)
-        return old_block;
-    return report.first_write;
+    for (const asked_write& write : record.report.writes)
+        if (write.offset == static_cast<long>(option_block_offset()) && write.bytes.size() == option_block_size &&
+            write.bytes != old_block)
+            return write.bytes;
+    return old_block;
 }
 
 void check_optctl(const fault_scenario& scenario, const scenario_expectation& expected,

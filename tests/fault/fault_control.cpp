@@ -51,13 +51,19 @@ bool tracked[followed_descriptors] = {};
 bool unsynced[followed_descriptors] = {};
 long unsynced_releases = 0;  // closes (and exits) that left written data unsynced
 
-// The first write the program asked for on a file: where and what, so that
-// a test can tell a block half written from one written whole.
-constexpr std::size_t kept_write_bytes = 64;
-bool first_write_seen = false;
-off_t first_write_offset = 0;
-std::size_t first_write_size = 0;
-unsigned char first_write_bytes[kept_write_bytes];
+// The first writes the program asked for on a file: where and what, so that
+// a test can tell a block half written from one written whole, and the old
+// bytes put back or written first from the new ones.
+// Enough for a block written one byte at a time, old bytes and new.
+constexpr std::size_t kept_write_bytes = 16;
+constexpr std::size_t kept_writes = 40;
+struct asked_write {
+    off_t offset;
+    std::size_t size;
+    unsigned char bytes[kept_write_bytes];
+};
+asked_write first_writes[kept_writes];
+std::size_t first_write_count = 0;
 
 int default_error(fault_function function)
 {
@@ -271,11 +277,11 @@ __attribute__((destructor)) void write_report()
     add(report, "\nunsynced ");
     add_number(report, unsynced_releases);
     add(report, "\n");
-    if (first_write_seen) {
-        add(report, "first-write ");
-        add_number(report, first_write_offset);
+    for (std::size_t i = 0; i < first_write_count; ++i) {
+        add(report, "write ");
+        add_number(report, first_writes[i].offset);
         add(report, " ");
-        add_hex(report, first_write_bytes, first_write_size);
+        add_hex(report, first_writes[i].bytes, first_writes[i].size);
         add(report, "\n");
     }
     write_report_file(report, report_path);
@@ -436,11 +442,11 @@ void note_written(int fd, off_t offset, const void* data, std::size_t requested,
 {
     if (!is_tracked_file(fd))
         return;
-    if (!first_write_seen) {
-        first_write_seen = true;
-        first_write_offset = offset;
-        first_write_size = requested < kept_write_bytes ? requested : kept_write_bytes;
-        std::memcpy(first_write_bytes, data, first_write_size);
+    if (first_write_count < kept_writes) {
+        asked_write& kept = first_writes[first_write_count++];
+        kept.offset = offset;
+        kept.size = requested < kept_write_bytes ? requested : kept_write_bytes;
+        std::memcpy(kept.bytes, data, kept.size);
     }
     if (result > 0)
         unsynced[fd] = true;

@@ -37,10 +37,12 @@ fault_report read_fault_report(const std::string& path)
             words >> report.act;
         } else if (what == "unsynced") {
             words >> report.unsynced;
-        } else if (what == "first-write") {
+        } else if (what == "write") {
+            asked_write write;
             std::string hex;
-            words >> report.first_write_offset >> hex;
-            report.first_write = bytes_of_hex(hex);
+            words >> write.offset >> hex;
+            write.bytes = bytes_of_hex(hex);
+            report.writes.push_back(write);
         }
     }
     return report;

@@ -3,6 +3,13 @@
 
 #include <map>
 #include <string>
+#include <vector>
+
+// A write the program asked for on a file: where, and the bytes (at most 16).
+struct asked_write {
+    long offset = -1;
+    std::string bytes;
+};
 
 struct fault_report {
     bool found = false;                 // the program left a report (it ended by exit)
@@ -10,8 +17,7 @@ struct fault_report {
     std::string fault = "none";         // none, not-reached, applied or not-applicable
     std::string act = "none";          // none, not-reached or applied
     long unsynced = 0;                  // closes and exits that left written data without an fsync
-    long first_write_offset = -1;       // where the program first asked to write to a file, or -1
-    std::string first_write;            // the bytes it asked to write there (at most 64)
+    std::vector<asked_write> writes;    // the first 40 writes it asked for on files, in order
 };
 
 fault_report read_fault_report(const std::string& path);

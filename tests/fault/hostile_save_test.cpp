@@ -37,9 +37,11 @@ struct hostile_run {
 };
 
 // In a scripted save the first pread is the read at start, the second the
-// save's search, the third its check after the flush; the first pwrite and
-// fsync are the save's.
-hostile_run run_with(const act_choice& act, const std::vector<std::string>& fault = {}, std::size_t marker = marker_at)
+// save's search, the third its check after the flush; the first pwrite puts
+// the old bytes over themselves, the second writes the new ones, and the
+// first fsync flushes them.
+hostile_run run_with(const act_choice& act, const std::vector<std::string>& fault = {}, std::size_t marker = marker_at,
+                     long max_file_size = -1, const std::string& keys_pressed = keys)
 {
     temp_dir dir;
     const std::string file = dir.write("editor.exe", executable_bytes(file_size, marker));
@@ -54,7 +56,7 @@ hostile_run run_with(const act_choice& act, const std::vector<std::string>& faul
     options.environment.insert(options.environment.end(), fault.begin(), fault.end());
     options.timeout_ms = 10000;
     hostile_run run;
-    run.result = run_program(OPTCTL_PATH, {{"editor.exe"}, keys, dir.path().string(), -1}, options);
+    run.result = run_program(OPTCTL_PATH, {{"editor.exe"}, keys_pressed, dir.path().string(), max_file_size}, options);
     run.file_after = read_file(file);
     run.report = read_fault_report(report);
     return run;
@@ -204,8 +206,9 @@ TEST(HostileSave, ReadsAndWritesOfOneByteEachSaveTheWholeBlock)
         EXPECT_EQ(run.result.exit_status, 1);
         EXPECT_TRUE(run.file_after == saved_file(marker_at)) << "the file does not hold the new block";
     }
-    // The block's 14 bytes, each written by a call of its own.
-    EXPECT_EQ(calls_of(run_with(no_act, fault_of("pwrite", 1, mode_one_byte)).report, "pwrite"), 14);
+    // The block's 14 bytes, each written by a call of its own: first the old
+    // ones over themselves, then the new.
+    EXPECT_EQ(calls_of(run_with(no_act, fault_of("pwrite", 1, mode_one_byte)).report, "pwrite"), 2 * 14);
 }
 
 // A file cut under the reader: a short read, then the end of the file. What
@@ -240,6 +243,112 @@ TEST(HostileSave, AFileThatEndsWithinAReadIsTakenAsFarAsItWasRead)
         if (!c.file_after.empty()) {
             EXPECT_TRUE(run.file_after == c.file_after) << "the file is not as it should be";
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+const std::string original = executable_bytes(file_size, marker_at);
+
+// Options A and E lie in the two halves of the block, so that half a block
+// written shows.
+const std::string keys_for_both_halves = "a8\ne200\n\r";
+
+bool block_is_old_or_new(const std::string& file)
+{
+    std::string saved = original;
+    place_block(saved, marker_at, {8192, 5120, 500, 1000, 200, 0xBEEF, 0x1234});
+    return file == original || file == saved;
+}
+
+// Another program writes to the file while the new block goes to the disk,
+// or just after. The outcome is what the block then holds: the new bytes
+// are a save, however the file grew; anything else is none, and the other
+// program's bytes are left as it wrote them.
+TEST(HostileSave, WhatTheBlockHoldsAfterTheFlushIsWhatIsReported)
+{
+    std::string third = saved_file(marker_at);
+    place_block(third, marker_at, {4096, 5120, 500, 1000, 400, 0xBEEF, 0x1234});
+    const std::string written_over = "optctl: editor.exe: another program wrote into the option block during the save\n";
+    struct change_case {
+        const char* name;
+        std::string act;
+        std::string file_after;
+        int exit_status;
+        std::string out;
+        std::string err;
+    };
+    const std::vector<change_case> cases = {
+        {"a byte appended", "overwrite:" + std::to_string(file_size) + ":00", saved_file(marker_at) + '\0', 1,
+         menu_shown, ""},
+        {"a third value written into the block", "overwrite:" + std::to_string(block_at) + ":" + hex_of(third.substr(block_at, option_block_size)),
+         third, 0, not_saved, written_over},
+        {"the old bytes written back", "overwrite:" + std::to_string(block_at) + ":" + hex_of(original.substr(block_at, option_block_size)),
+         original, 0, not_saved, written_over},
+    };
+    for (const change_case& c : cases) {
+        for (const char* when : {"before", "after"}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + when + " the flush");
+            const hostile_run run = run_with({"fsync", 1, when, c.act});
+            ASSERT_EQ(run.report.act, "applied");
+            EXPECT_EQ(run.result.exit_status, c.exit_status);
+            EXPECT_EQ(run.result.out, c.out);
+            EXPECT_EQ(run.result.err, c.err);
+            EXPECT_TRUE(run.file_after == c.file_after) << "the file is not as the other program left it";
+        }
+    }
+}
+
+// The first write of the save comes back short and the next fails, as on a
+// full disk when the block lies over a hole of a sparse file. The program
+// may be killed at any call that follows: the block is then all old or all
+// new, never half of each, and the file keeps its length.
+TEST(HostileSave, AShortWriteNeverLeavesTheBlockHalfWritten)
+{
+    const std::vector<std::string> disk_full = {std::string(fault_function_variable) + "=pwrite",
+                                                std::string(fault_call_variable) + "=1",
+                                                std::string(fault_mode_variable) + "=" + std::string(mode_short_then_errno),
+                                                std::string(fault_errno_variable) + "=28"};
+    for (const char* function : {"pwrite", "fsync"}) {
+        for (const long call : {1, 2, 3}) {
+            for (const char* when : {"before", "after"}) {
+                if (std::string(function) == "pwrite" && call == 1 && std::string(when) == "before")
+                    continue;  // killed before anything was written
+                SCOPED_TRACE(std::string("killed ") + when + " " + function + " " + std::to_string(call));
+                const hostile_run run = run_with({function, call, when, "signal:" + std::to_string(SIGKILL)}, disk_full,
+                                                 marker_at, -1, keys_for_both_halves);
+                EXPECT_FALSE(run.result.timed_out);
+                EXPECT_EQ(run.file_after.size(), file_size);
+                EXPECT_TRUE(block_is_old_or_new(run.file_after)) << "the block is torn";
+            }
+        }
+    }
+    SCOPED_TRACE("not killed");
+    const hostile_run run = run_with(no_act, disk_full, marker_at, -1, keys_for_both_halves);
+    ASSERT_EQ(run.report.fault, "applied");
+    EXPECT_EQ(run.result.exit_status, 0);
+    EXPECT_TRUE(run.result.out.ends_with("Unable to update [editor.exe]!!\n"));
+    EXPECT_TRUE(run.file_after == original) << "the old block is not back";
+}
+
+// A file size limit that ends inside the block would let a write put in its
+// first bytes only; the save is refused before it writes anything, so no
+// kill can find the block half written.
+TEST(HostileSave, AFileSizeLimitInsideTheBlockRefusesTheSave)
+{
+    const long inside_block = static_cast<long>(block_at + option_block_size / 2);
+    for (const long call : {1, 2}) {
+        SCOPED_TRACE("a kill at pwrite " + std::to_string(call));
+        const hostile_run run = run_with({"pwrite", call, "before", "signal:" + std::to_string(SIGKILL)}, {}, marker_at,
+                                         inside_block, keys_for_both_halves);
+        EXPECT_EQ(run.result.signal, 0);
+        EXPECT_EQ(run.report.act, "not-reached");
+        EXPECT_EQ(run.result.exit_status, 0);
+        EXPECT_TRUE(run.result.out.ends_with("Unable to update [editor.exe]!!\n"));
+        EXPECT_EQ(run.result.err, "optctl: editor.exe: the file size limit ends inside the option block\n");
+        EXPECT_TRUE(run.file_after == original) << "the block is not as it was";
     }
 }
 

@@ -2,12 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fcntl.h>
 #include <thread>
 #include <unistd.h>
 
 #include "executable_bytes.h"
 #include "expected_output.h"
+#include "held_file.h"
 #include "run_program.h"
 #include "temp_dir.h"
 
@@ -16,19 +16,6 @@ namespace {
 constexpr std::size_t marker_at = 70000;
 constexpr std::array<std::int16_t, 5> shown_at_start = {2048, 5120, 500, 1000, 400};
 const std::string menu_shown = banner + menu(shown_at_start) + prompt('C') + menu({2048, 5120, 800, 1000, 400});
-
-// A record lock on the whole file, as a second optctl in its save holds it.
-// Locks belong to the process, so the test itself is the other program.
-int lock_whole_file(const std::string& path)
-{
-    const int file = open(path.c_str(), O_RDWR);
-    struct flock whole{};
-    whole.l_type = F_WRLCK;
-    whole.l_whence = SEEK_SET;
-    if (file < 0 || fcntl(file, F_SETLK, &whole) != 0)
-        ADD_FAILURE() << "could not lock " << path;
-    return file;
-}
 
 program_result save_option_c(const temp_dir& dir)
 {

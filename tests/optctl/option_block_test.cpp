@@ -1,10 +1,11 @@
-// read_option_block and write_option_block on files: the 50000-byte tail, two markers, hostile targets, and what a save may change.
+// read_option_block and save_option_copy on files: the 50000-byte tail, two markers, hostile targets, and what a save may change.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "executable_bytes.h"
 #include "option_block.h"
+#include "option_save.h"
 #include "temp_dir.h"
 
 namespace {
@@ -71,7 +72,7 @@ TEST_F(OptionBlockFile, TheMarkerNearerTheStartOfTheTailIsReadAndWritten)
     EXPECT_EQ(option_copy, as_copy(sample_words));
 
     option_copy[bucket_size] = 16384;
-    ASSERT_EQ(write_option_block(), 1);
+    ASSERT_EQ(save_option_copy(), save_outcome::saved);
     std::string expected = bytes;
     place_block(expected, 30000, {16384, 5120, 500, 1000, 400, 0xBEEF, 0x1234});
     EXPECT_EQ(read_file(target_name), expected);
@@ -81,7 +82,7 @@ TEST_F(OptionBlockFile, WritingBackAnUnchangedCopyLeavesTheFileAsItWas)
 {
     const std::string bytes = executable_bytes(50000, 123);
     ASSERT_EQ(read_from(bytes), 1);
-    ASSERT_EQ(write_option_block(), 1);
+    ASSERT_EQ(save_option_copy(), save_outcome::saved);
     EXPECT_EQ(read_file(target_name), bytes);
 }
 
@@ -90,7 +91,7 @@ TEST_F(OptionBlockFile, ASaveChangesOnlyTheFourteenBlockBytes)
     const std::string bytes = executable_bytes(90000, 88000);
     ASSERT_EQ(read_from(bytes), 1);
     option_copy = {2, 3, 4, 5, 6, 99, 99};  // words 5 and 6 go back as they are in the copy
-    ASSERT_EQ(write_option_block(), 1);
+    ASSERT_EQ(save_option_copy(), save_outcome::saved);
     std::string expected = bytes;
     place_block(expected, 88000, {2, 3, 4, 5, 6, 99, 99});
     EXPECT_EQ(read_file(target_name), expected);
@@ -102,14 +103,14 @@ TEST_F(OptionBlockFile, AWriteSearchesTheBlockAgain)
     const std::string moved = executable_bytes(60000, 40000);
     dir.write("tq.exe", moved);
     option_copy[skrib_functions] = 4000;
-    ASSERT_EQ(write_option_block(), 1);
+    ASSERT_EQ(save_option_copy(), save_outcome::saved);
     std::string expected = moved;
     place_block(expected, 40000, {2048, 5120, 500, 1000, 4000, 0xBEEF, 0x1234});
     EXPECT_EQ(read_file(target_name), expected);
 
     const std::string gone = filler_bytes(60000);
     dir.write("tq.exe", gone);
-    EXPECT_EQ(write_option_block(), 0);
+    EXPECT_EQ(save_option_copy(), save_outcome::no_block);
     EXPECT_EQ(read_file(target_name), gone);
 }
 
@@ -130,10 +131,7 @@ TEST_F(OptionBlockFile, ABlockChangedSinceItWasReadIsNeverWrittenOver)
         ASSERT_EQ(read_from(executable_bytes(60000, 20000)), 1);
         dir.write("tq.exe", c.now);
         option_copy[bucket_size] = 16384;
-        testing::internal::CaptureStderr();
-        EXPECT_EQ(write_option_block(), 0);
-        EXPECT_EQ(testing::internal::GetCapturedStderr(),
-                  "optctl: " + target_name + ": the option block changed since it was read\n");
+        EXPECT_EQ(save_option_copy(), save_outcome::block_changed);
         EXPECT_TRUE(read_file(target_name) == c.now) << "written over";
     }
 }
@@ -145,9 +143,7 @@ TEST_F(OptionBlockFile, AFileWithoutWritePermissionIsNeverWritten)
     std::filesystem::permissions(target_name, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
                                                   std::filesystem::perms::others_read);
     option_copy[bucket_size] = 4096;
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(write_option_block(), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Unable to open " + target_name + ".");
+    EXPECT_EQ(save_option_copy(), save_outcome::not_writable);
     EXPECT_EQ(read_file(target_name), bytes);
 }
 
@@ -167,7 +163,7 @@ TEST_F(OptionBlockFile, ABlockAtTheVeryLastPlaceIsReadAndWritten)
         ASSERT_EQ(read_from(bytes), 1);
         EXPECT_EQ(option_copy, as_copy(sample_words));
         option_copy[skrib_variables] = 5000;
-        ASSERT_EQ(write_option_block(), 1);
+        ASSERT_EQ(save_option_copy(), save_outcome::saved);
         std::string expected = bytes;
         place_block(expected, marker_at, {2048, 5120, 500, 5000, 400, 0xBEEF, 0x1234});
         EXPECT_EQ(read_file(target_name), expected);
@@ -181,13 +177,13 @@ TEST_F(OptionBlockFile, HostileTargetsAreRefusedQuietly)
     struct hostile_case {
         const char* name;
         std::string target;
-        std::string said_on_save;
+        save_outcome on_save;
     };
     const std::string letters = dir.write("letters.exe", std::string(60000, 'C'));
     const std::vector<hostile_case> cases = {
-        {"a directory", dir.path().string(), "Unable to open " + dir.path().string() + "."},
-        {NULL_DEVICE, NULL_DEVICE, ""},
-        {"all 0x43 bytes", letters, ""},
+        {"a directory", dir.path().string(), save_outcome::not_writable},
+        {NULL_DEVICE, NULL_DEVICE, save_outcome::no_block},
+        {"all 0x43 bytes", letters, save_outcome::no_block},
     };
     for (const hostile_case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -198,8 +194,8 @@ TEST_F(OptionBlockFile, HostileTargetsAreRefusedQuietly)
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
         EXPECT_EQ(option_copy, (std::array<std::int16_t, 7>{1, 2, 3, 4, 5, 6, 7}));
         testing::internal::CaptureStdout();
-        EXPECT_EQ(write_option_block(), 0);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.said_on_save);
+        EXPECT_EQ(save_option_copy(), c.on_save);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     }
     EXPECT_EQ(read_file(letters), std::string(60000, 'C'));
 }
@@ -229,7 +225,7 @@ TEST_F(OptionBlockFile, ATargetThatShrankIsSearchedAnewAndNeverGrows)
         ASSERT_EQ(read_from(bytes), 1);
         dir.write("tq.exe", c.shrunk);
         option_copy[bucket_count] = 15360;
-        EXPECT_EQ(write_option_block(), c.block_now_at < 0 ? 0 : 1);
+        EXPECT_EQ(save_option_copy(), c.block_now_at < 0 ? save_outcome::no_block : save_outcome::saved);
         std::string expected = c.shrunk;
         if (c.block_now_at >= 0)
             place_block(expected, static_cast<std::size_t>(c.block_now_at), {2048, 15360, 500, 1000, 400, 0xBEEF, 0x1234});

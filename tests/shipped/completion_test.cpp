@@ -208,6 +208,49 @@ TEST_P(Completion, OffersWhatEachPlaceOnTheCommandLineTakes)
     }
 }
 
+// optctl's options wherever they may stand, the five names after --get and
+// --set, and executables while the line still lacks one.
+TEST_P(Completion, OffersOptctlsOptionsAndTheFiveNames)
+{
+    const std::vector<std::string> names = {"bucket_count", "bucket_size", "skrib_functions", "skrib_stack_size",
+                                            "skrib_variables"};
+    const std::vector<std::string> executables = {"OLD.EXE", "keys", "tq.exe"};
+    std::vector<std::string> names_and_executables = names;
+    names_and_executables.insert(names_and_executables.end(), executables.begin(), executables.end());
+    std::sort(names_and_executables.begin(), names_and_executables.end());
+    const struct {
+        std::vector<std::string> words;
+        std::vector<std::string> offers;
+    } cases[] = {
+        {{"optctl", "-"}, {"--", "--dry-run", "--get", "--help", "--set", "--version"}},
+        {{"optctl", "--"}, {"--", "--dry-run", "--get", "--help", "--set", "--version"}},
+        {{"optctl", "--g"}, {"--get"}},
+        {{"optctl", "tq.exe", "--d"}, {"--dry-run"}},
+        {{"optctl", "--get", ""}, names_and_executables},
+        {{"optctl", "--get", "bucket_"}, {"bucket_count", "bucket_size"}},
+        {{"optctl", "--get", "skrib_functions", ""}, executables},
+        {{"optctl", "--get", "skrib_functions", "t"}, {"tq.exe"}},
+        {{"optctl", "--get", "skrib_functions", "tq.exe", ""}, {}},
+        {{"optctl", "--set", ""},
+         {"bucket_count=", "bucket_size=", "skrib_functions=", "skrib_stack_size=", "skrib_variables="}},
+        {{"optctl", "--set", "skrib_s"}, {"skrib_stack_size="}},
+        {{"optctl", "--set", "bucket_size=4096", ""}, executables},
+        {{"optctl", "--set", "bucket_size=4096", "--set", "bucket_c"}, {"bucket_count="}},
+        {{"optctl", "--set", "bucket_size=4096", "tq.exe", ""}, {}},
+        {{"optctl", "--dry-run", "--set", "bucket_size=4096", "O"}, {"OLD.EXE"}},
+        // After "--" everything is the executable.
+        {{"optctl", "--", ""}, executables},
+        {{"optctl", "--get", "--", ""}, executables},
+    };
+    for (const auto& c : cases) {
+        std::string line;
+        for (const std::string& word : c.words)
+            line += "[" + word + "] ";
+        SCOPED_TRACE(line);
+        EXPECT_EQ(complete(c.words).offers, c.offers);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Bash, BashRegistration, testing::Values(shell::bash),
                          [](const testing::TestParamInfo<shell>& info) { return name_of(info.param); });
 INSTANTIATE_TEST_SUITE_P(Shells, Completion, testing::Values(shell::bash, shell::zsh, shell::fish),

@@ -1,0 +1,88 @@
+// Fuzzes optctl's command line: words split at zero bytes; every parse is one mode whose parts agree with the words.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "command_line.h"
+#include "option_table.h"
+
+namespace {
+
+void require(bool holds)
+{
+    if (!holds)
+        std::abort();
+}
+
+// A word the command carries must be one of the words given, not a copy
+// that may have gone when they did.
+bool points_into(std::string_view part, const std::vector<std::string>& words)
+{
+    for (const std::string& word : words)
+        if (part.data() == word.data() && part.size() == word.size())
+            return true;
+    return false;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    std::vector<std::string> words;
+    std::string word;
+    for (std::size_t i = 0; i < size; ++i) {
+        if (data[i] == 0) {
+            words.push_back(word);
+            word.clear();
+        } else {
+            word += static_cast<char>(data[i]);
+        }
+    }
+    words.push_back(word);
+    std::vector<const char*> args;
+    for (const std::string& each : words)
+        args.push_back(each.c_str());
+
+    const optctl_command command = parse_command_line(args);
+
+    bool help_before_end = false;
+    bool version_before_end = false;
+    for (const std::string& each : words) {
+        if (each == "--")
+            break;
+        help_before_end = help_before_end || each == "--help";
+        version_before_end = version_before_end || each == "--version";
+    }
+    require((command.mode == command_mode::help) == help_before_end);
+    require(command.mode == command_mode::help || (command.mode == command_mode::version) == version_before_end);
+
+    const bool fails = command.mode == command_mode::usage_error || command.mode == command_mode::refused;
+    require(fails == (command.problem != command_problem::none));
+    require(command.mode == command_mode::refused || command.subject.empty());
+    if (command.mode == command_mode::refused)
+        require(points_into(command.subject, words));
+    require(!command.dry_run || command.mode == command_mode::set);
+    require(command.mode == command_mode::set || command.assignment_count == 0);
+    require(command.assignment_count <= option_rows.size());
+    require(command.mode == command_mode::get || !command.get_row);
+    if (command.mode == command_mode::menu || command.mode == command_mode::get || command.mode == command_mode::set)
+        require(command.target == "tq.exe" || points_into(command.target, words));
+    if (command.get_row)
+        require(*command.get_row < option_rows.size());
+
+    std::vector<bool> assigned(option_rows.size());
+    for (const option_assignment& assignment : command.given()) {
+        require(assignment.row < option_rows.size() && !assigned[assignment.row]);
+        assigned[assignment.row] = true;
+        require(points_into(assignment.text, words));
+        // The assignment reads back as the name and the value's digits.
+        const std::string_view text = assignment.text;
+        const std::size_t equals = text.find('=');
+        require(equals != std::string_view::npos && text.substr(0, equals) == option_rows[assignment.row].name);
+        require(std::to_string(assignment.value) == text.substr(equals + 1) ||
+                std::strtol(std::string(text.substr(equals + 1)).c_str(), nullptr, 10) == assignment.value);
+    }
+    return 0;
+}

@@ -1,0 +1,66 @@
+// optctl's command line as a value: which mode a run is in, its file, and what --get or --set asked for.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdio>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "option_assignment.h"
+#include "option_table.h"
+
+enum class command_mode {
+    menu,         // the old form: the menu for the first operand, the rest ignored
+    help,
+    version,
+    get,
+    set,          // with dry_run, only what would change is printed
+    usage_error,  // a wrong combination: one line of what is wrong, then the usage text
+    refused,      // a bad assignment or name: one line naming it, no usage text
+};
+
+enum class command_problem {
+    none,
+    // usage errors
+    get_with_set,
+    dry_run_without_set,
+    set_without_assignment,
+    too_many_get_operands,
+    too_many_set_operands,
+    // refusals; subject is the word refused
+    bad_assignment,    // fault says what is wrong with it
+    repeated_option,   // the second assignment of one option
+    unknown_get_name,
+};
+
+// A plain value that takes no memory of its own: every text in it is a view
+// into the arguments, so that parsing can never fail for want of memory.
+struct optctl_command {
+    command_mode mode = command_mode::menu;
+    std::string_view target = "tq.exe";  // the executable: the default, or an operand as given
+    std::optional<std::size_t> get_row;  // --get NAME; empty for all five
+    std::array<option_assignment, option_rows.size()> assignments{};  // --set, in the order given
+    std::size_t assignment_count = 0;  // each option at most once
+    bool dry_run = false;
+    command_problem problem = command_problem::none;
+    assignment_fault fault = assignment_fault::none;
+    std::string_view subject;
+
+    std::span<const option_assignment> given() const { return {assignments.data(), assignment_count}; }
+};
+
+// The new options are the exact words --help, --version, --get, --set
+// (which takes the next word as its NAME=VALUE) and --dry-run, wherever they
+// stand before a "--"; everything else, and everything after "--", is an
+// operand, so "-x" and "--colour" stay file names. --help wins over all
+// else, then --version.
+optctl_command parse_command_line(std::span<const char* const> args);
+
+// What is wrong with a usage_error or refused command, as its one line says
+// it after "optctl: ", the subject as given.
+void put_problem(std::FILE* stream, const optctl_command& command);
+
+// The usage text that --help prints and a usage error ends with.
+void put_usage(std::FILE* stream);

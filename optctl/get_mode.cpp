@@ -1,0 +1,29 @@
+// Printing stored option values exactly as stored, so that what --get prints can be fed back to --set.
+#include "get_mode.h"
+
+#include <cstdio>
+#include <string>
+
+#include "option_table.h"
+#include "script_status.h"
+#include "script_output.h"
+#include "tail_read.h"
+
+int run_get(const optctl_command& command)
+{
+    const std::string target(command.target);
+    const block_in_tail found = read_block_in_tail(target);
+    if (found.result != tail_read_result::read) {
+        report_tail_read_failure(target, found.result);
+        return script_failed;
+    }
+    // Words outside the menu's ranges are printed as they are, -1 for 0xFFFF.
+    if (command.get_row) {
+        std::printf("%d\n", static_cast<int>(found.words[option_rows[*command.get_row].word]));
+    } else {
+        for (const option_row& row : option_rows)
+            std::printf("%.*s=%d\n", static_cast<int>(row.name.size()), row.name.data(),
+                        static_cast<int>(found.words[row.word]));
+    }
+    return finish_script_output();
+}

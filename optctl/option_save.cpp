@@ -1,0 +1,214 @@
+// The save of option_copy as one transaction whose every way out is one outcome, and the one place that reports it.
+#include "option_save.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+#include "block_file.h"
+#include "little_endian.h"
+#include "option_block.h"
+#include "save_guard.h"
+#include "visible_text.h"
+
+namespace {
+
+using block_bytes = std::array<std::uint8_t, option_block_size>;
+
+// The file first opened, and at most two that took its name while the save
+// waited for the lock.
+constexpr int openings = 3;
+
+block_bytes bytes_of_copy()
+{
+    block_bytes bytes{};
+    for (std::size_t word = 0; word < option_word_count; ++word)
+        put_le16(bytes, 2 * word, static_cast<std::uint16_t>(option_copy[word]));
+    return bytes;
+}
+
+std::int64_t end_of(const located_block& block)
+{
+    return block.offset + static_cast<std::int64_t>(option_block_size);
+}
+
+// A write never lengthens the file: one cut short since the search is left
+// as it now is. Checked just before writing; no system call closes the gap
+// between this and the write, which the check after the flush covers.
+bool block_fits(block_file file, const located_block& block)
+{
+    std::int64_t length = 0;
+    return block_file_length(file, length) && length >= end_of(block);
+}
+
+// A write or a flush failed partway, so the block may hold some new bytes:
+// its old ones go back, while it still fits. Then the block is read again
+// and the outcome is what it holds.
+save_outcome mend(block_file file, const located_block& block)
+{
+    if (block_fits(file, block) && write_block_file(file, block.offset, block.bytes))
+        flush_block_file(file);
+    block_bytes now{};
+    const bool old_back = read_block_file(file, block.offset, now) == now.size() && now == block.bytes;
+    return old_back ? save_outcome::write_failed : save_outcome::torn;
+}
+
+// Once on the device, the name must still lead to this file and the marker
+// still stand in front of the new bytes. The file may have grown or been
+// written to elsewhere meanwhile; what counts is what its block holds. Bytes
+// another program wrote into it are left as they are.
+save_outcome what_the_file_holds(block_file file, const located_block& block, const block_bytes& bytes)
+{
+    if (!block_file_has_name(file, target_name))
+        return save_outcome::replaced;
+    std::array<std::uint8_t, marked_block_size> found{};
+    const std::int64_t marker_offset = block.offset - static_cast<std::int64_t>(option_marker.size());
+    if (read_block_file(file, marker_offset, found) != found.size() ||
+        !std::equal(option_marker.begin(), option_marker.end(), found.begin()))
+        return save_outcome::no_block;
+    const bool new_bytes_stand = std::equal(bytes.begin(), bytes.end(), found.begin() + option_marker.size());
+    return new_bytes_stand ? save_outcome::saved : save_outcome::overwritten;
+}
+
+// The steps of the save on the file opened and locked for it, the lock
+// held until the caller closes it.
+save_outcome store_copy(block_file file)
+{
+    if (!block_file_has_name(file, target_name))
+        return save_outcome::replaced;
+    // A request to end that came during the wait wins while nothing is written.
+    if (interruption_requested())
+        return save_outcome::interrupted;
+    // The block is searched again: the file may have changed since it was read.
+    const located_block block = locate_block(file);
+    if (!block.found)
+        return save_outcome::no_block;
+    // Another save, or a new build with other values: writing then would undo
+    // what someone else stored. A block that only moved, its bytes the same,
+    // is still the one read.
+    if (!block_as_read.read || block.bytes != block_as_read.bytes)
+        return save_outcome::block_changed;
+    // Values that are all as read are still written back: the menu's Enter
+    // pressed at once is a save, and fails where any save would.
+    const block_bytes bytes = bytes_of_copy();
+    if (!block_fits(file, block))
+        return save_outcome::no_block;
+    // A limit ending inside the block would let a write put in only its
+    // first bytes: the block would be half old and half new.
+    if (!size_limit_reaches(end_of(block)))
+        return save_outcome::size_limited;
+    // The old bytes over themselves first. Where the block lies on a hole of
+    // a sparse file this takes the room it needs, so that on a full disk it
+    // is this write that fails, and a failure of it, even a partial one,
+    // leaves the block all old. The new bytes then go into room the file
+    // already has, in one call: a process killed at any point finds the block
+    // all old or all new.
+    if (!write_block_file(file, block.offset, block.bytes))
+        return mend(file, block);
+    if (!write_block_file(file, block.offset, bytes) || !flush_block_file(file))
+        return mend(file, block);
+    return what_the_file_holds(file, block, bytes);
+}
+
+// Opens the file the name leads to and waits for its lock. When another
+// file took the name meanwhile, the save starts again on that one.
+save_outcome open_and_store()
+{
+    for (int opening = 1;; ++opening) {
+        const block_file file = open_block_file(target_name, block_file_mode::read_write);
+        if (file == no_block_file)
+            return save_outcome::not_writable;
+        const lock_result lock = lock_block_file(file, interruption_requested);
+        if (lock == lock_result::locked && opening < openings && !block_file_has_name(file, target_name)) {
+            close_block_file(file);
+            continue;
+        }
+        save_outcome outcome = lock == lock_result::held_by_other ? save_outcome::locked
+                               : lock == lock_result::stopped     ? save_outcome::interrupted
+                                                                  : store_copy(file);
+        // A close that reports lost data undoes a save that seemed whole.
+        if (!close_block_file(file) && outcome == save_outcome::saved)
+            outcome = save_outcome::write_failed;
+        return outcome;
+    }
+}
+
+// What each outcome means to the user: whether the new values stand, and the
+// line on standard error that says why they do not.
+struct outcome_meaning {
+    save_outcome outcome;
+    bool stands;
+    const char* reason;  // nullptr: the refusal speaks for itself
+};
+
+constexpr std::array<outcome_meaning, 12> outcome_meanings = {{
+    {save_outcome::saved, true, nullptr},
+    {save_outcome::unchanged, true, nullptr},
+    {save_outcome::not_writable, false, nullptr},
+    {save_outcome::locked, false, "the file is locked by another program"},
+    {save_outcome::interrupted, false, "the save was interrupted before anything was written"},
+    {save_outcome::replaced, false, "the name now leads to another file"},
+    {save_outcome::no_block, false, nullptr},
+    {save_outcome::block_changed, false, "the option block changed since it was read"},
+    {save_outcome::size_limited, false, "the file size limit ends inside the option block"},
+    {save_outcome::write_failed, false, nullptr},
+    {save_outcome::overwritten, false, "another program wrote into the option block during the save"},
+    {save_outcome::torn, false, "the option block could not be written, nor its old values put back"},
+}};
+
+const outcome_meaning& meaning_of(save_outcome outcome)
+{
+    for (const outcome_meaning& meaning : outcome_meanings)
+        if (meaning.outcome == outcome)
+            return meaning;
+    return outcome_meanings.back();
+}
+
+void put_target_name(std::FILE* stream)
+{
+    put_outside_text(stream, target_name.data(), target_name.size());
+}
+
+}  // namespace
+
+save_outcome save_option_copy()
+{
+    return open_and_store();
+}
+
+bool option_copy_changed()
+{
+    return !block_as_read.read || bytes_of_copy() != block_as_read.bytes;
+}
+
+int report_save_outcome(save_outcome outcome, save_caller caller)
+{
+    constexpr int menu_saved = 1, menu_not_saved = 0;
+    constexpr int script_saved = 0, script_refused = 1;
+    const outcome_meaning& meaning = meaning_of(outcome);
+    const int status = caller == save_caller::menu ? (meaning.stands ? menu_saved : menu_not_saved)
+                                                   : (meaning.stands ? script_saved : script_refused);
+    // Nothing below may keep the run from ending when it is asked to.
+    let_interruptions_end_run(status);
+    if (meaning.stands)
+        return status;
+    // The menu says it on standard output, where the menu was; a script
+    // keeps standard output for its results. What the menu printed comes
+    // first at a terminal.
+    std::FILE* const said_on = caller == save_caller::menu ? stdout : stderr;
+    std::fflush(stdout);
+    if (meaning.reason != nullptr) {
+        std::fputs("optctl: ", stderr);
+        put_target_name(stderr);
+        std::fprintf(stderr, ": %s\n", meaning.reason);
+    }
+    if (outcome == save_outcome::not_writable) {
+        std::fputs("Unable to open ", said_on);
+        put_target_name(said_on);
+        std::fputs(".", said_on);
+    }
+    std::fputs("Unable to update [", said_on);
+    put_target_name(said_on);
+    std::fputs("]!!\n", said_on);
+    return status;
+}

@@ -1,0 +1,84 @@
+// Storing assignments from a script: checked whole against the block as stored, then one save for all, or none.
+#include "set_mode.h"
+
+#include <cstdio>
+#include <string>
+
+#include "option_block.h"
+#include "option_save.h"
+#include "option_table.h"
+#include "save_guard.h"
+#include "script_output.h"
+#include "script_status.h"
+#include "tail_read.h"
+#include "visible_text.h"
+
+namespace {
+
+using option_values = std::array<std::int16_t, option_word_count>;
+
+// A value equal to the stored one is taken whatever it is, so that what
+// --get printed can always be fed back; any other must be one the menu
+// could store.
+int refuse_unstorable(const optctl_command& command, const option_values& stored)
+{
+    for (const option_assignment& assignment : command.given()) {
+        const option_row& row = option_rows[assignment.row];
+        if (assignment.value == stored[row.word] || storable(row, assignment.value))
+            continue;
+        std::fputs("optctl: --set '", stderr);
+        put_outside_text(stderr, assignment.text.data(), assignment.text.size());
+        std::fputs("': ", stderr);
+        put_unstorable_reason(stderr, assignment.row, assignment.value);
+        std::fputs("\n", stderr);
+        return script_wrong_usage;
+    }
+    return script_done;
+}
+
+option_values with_assignments(const optctl_command& command, option_values values)
+{
+    for (const option_assignment& assignment : command.given())
+        values[option_rows[assignment.row].word] = assignment.value;
+    return values;
+}
+
+// One line per option that would change, in the table's order.
+int print_changes(const option_values& stored, const option_values& wanted)
+{
+    for (const option_row& row : option_rows) {
+        if (stored[row.word] != wanted[row.word])
+            std::printf("%.*s: %d -> %d\n", static_cast<int>(row.name.size()), row.name.data(),
+                        static_cast<int>(stored[row.word]), static_cast<int>(wanted[row.word]));
+    }
+    return finish_script_output();
+}
+
+}  // namespace
+
+int run_set(const optctl_command& command)
+{
+    const std::string target(command.target);
+    const block_in_tail found = read_block_in_tail(target);
+    if (found.result != tail_read_result::read) {
+        report_tail_read_failure(target, found.result);
+        return script_failed;
+    }
+    if (const int status = refuse_unstorable(command, found.words); status != script_done)
+        return status;
+    const option_values wanted = with_assignments(command, found.words);
+    if (command.dry_run)
+        return print_changes(found.words, wanted);
+
+    // The block read here is the one the save compares under its lock and
+    // writes only over.
+    target_name = target;
+    block_as_read = {true, found.bytes};
+    option_copy = wanted;
+    // Nothing to store: the file is not opened for writing at all, so that a
+    // read-only or locked file is no failure, and the modification time stays.
+    if (!option_copy_changed())
+        return report_save_outcome(save_outcome::unchanged, save_caller::script);
+    hold_interruptions_for_save();
+    return report_save_outcome(save_option_copy(), save_caller::script);
+}

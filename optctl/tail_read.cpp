@@ -1,0 +1,42 @@
+// The option block read without a word on standard output, so that a script's standard output holds only its result.
+#include "tail_read.h"
+
+#include <cstdio>
+
+#include "block_file.h"
+#include "little_endian.h"
+#include "visible_text.h"
+
+block_in_tail read_block_in_tail(const std::string& path)
+{
+    block_in_tail found;
+    const block_file file = open_block_file(path, block_file_mode::read_only);
+    if (file == no_block_file) {
+        found.result = tail_read_result::cannot_open;
+        return found;
+    }
+    // Told apart from a file without a block only for the message.
+    std::int64_t length = 0;
+    const bool too_short = !block_file_length(file, length) || length < static_cast<std::int64_t>(search_window_size);
+    const located_block block = too_short ? located_block{} : locate_block(file);
+    close_block_file(file);  // opened for reading only: a failing close loses nothing
+    if (!block.found) {
+        found.result = too_short ? tail_read_result::too_short : tail_read_result::no_block;
+        return found;
+    }
+    found.result = tail_read_result::read;
+    found.bytes = block.bytes;
+    for (std::size_t word = 0; word < option_word_count; ++word)
+        found.words[word] = static_cast<std::int16_t>(le16_at(block.bytes, 2 * word));
+    return found;
+}
+
+void report_tail_read_failure(const std::string& path, tail_read_result result)
+{
+    const char* why = result == tail_read_result::cannot_open ? "cannot be opened for reading"
+                      : result == tail_read_result::too_short ? "shorter than 50000 bytes: no option block"
+                                                                : "no option block in the last 50000 bytes";
+    std::fputs("optctl: ", stderr);
+    put_outside_text(stderr, path.data(), path.size());
+    std::fprintf(stderr, ": %s\n", why);
+}

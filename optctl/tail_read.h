@@ -1,0 +1,24 @@
+// Reading the option block for a script: read-only, unlocked, one tail of the file, and why it failed as a value.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "option_block.h"
+
+enum class tail_read_result { read, cannot_open, too_short, no_block };
+
+struct block_in_tail {
+    tail_read_result result = tail_read_result::no_block;
+    std::array<std::uint8_t, option_block_size> bytes{};   // as stored, when read
+    std::array<std::int16_t, option_word_count> words{};   // the same, as words
+};
+
+// Opens path for reading only, takes no lock, reads its last 50000 bytes in
+// one read whatever its length, and closes it again. Prints nothing.
+block_in_tail read_block_in_tail(const std::string& path);
+
+// The one line of standard error for a result other than read:
+// "optctl: NAME: why", the name made visible at a terminal.
+void report_tail_read_failure(const std::string& path, tail_read_result result);

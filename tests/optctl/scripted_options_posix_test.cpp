@@ -1,0 +1,199 @@
+// --help, --get and --set against what only POSIX systems show: which files a run opens and how, record locks, sparse files and a full disk.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "scripted_run.h"
+
+namespace {
+
+// What the system saw done to the files of one folder while a run went on.
+class folder_watch {
+public:
+    explicit folder_watch(const temp_dir& dir)
+        : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        EXPECT_GE(fd_, 0);
+        EXPECT_GE(inotify_add_watch(fd_, dir.path().c_str(), IN_OPEN | IN_MODIFY | IN_CLOSE_WRITE | IN_CREATE | IN_ATTRIB),
+                  0);
+    }
+    ~folder_watch() { close(fd_); }
+    folder_watch(const folder_watch&) = delete;
+    folder_watch& operator=(const folder_watch&) = delete;
+
+    struct seen {
+        int opened = 0;
+        int written = 0;  // modified, closed after opening for writing, created or given new attributes
+    };
+
+    // Every event since the watch began or was last asked.
+    seen events()
+    {
+        seen counted;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t got; (got = read(fd_, buffer, sizeof buffer)) > 0;) {
+            for (char* at = buffer; at < buffer + got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                if (event->mask & IN_OPEN)
+                    ++counted.opened;
+                if (event->mask & (IN_MODIFY | IN_CLOSE_WRITE | IN_CREATE | IN_ATTRIB))
+                    ++counted.written;
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        return counted;
+    }
+
+private:
+    int fd_;
+};
+
+// A record lock on the whole file, as a second optctl in its save holds it.
+// Locks belong to the process, so the test itself is the other program.
+int lock_whole_file(const std::string& path)
+{
+    const int file = open(path.c_str(), O_RDWR);
+    struct flock whole{};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    if (file < 0 || fcntl(file, F_SETLK, &whole) != 0)
+        ADD_FAILURE() << "could not lock " << path;
+    return file;
+}
+
+TEST(ScriptedOptions, HelpVersionAndRefusalsOpenNoFile)
+{
+    temp_dir dir;
+    for (const char* name : {"tq.exe", "--help", "--version", "ed.exe"})
+        dir.write(name, executable_bytes(80000, marker_at));
+    const std::vector<std::vector<std::string>> lines = {
+        {"--help"},
+        {"tq.exe", "--help", "ed.exe"},
+        {"--version"},
+        {"--version", "tq.exe"},
+        {"--get", "--set", "bucket_size=4096"},
+        {"--dry-run", "tq.exe"},
+        {"--set", "bucket_size=4096", "tq.exe", "ed.exe"},
+        {"--set", "bucket_size=+4096"},
+        {"--set", "A=4096", "tq.exe"},
+        {"--set", "bucket_size=4096", "--set", "bucket_size=8192"},
+        {"--get", "nothing", "tq.exe"},
+    };
+    for (const std::vector<std::string>& args : lines) {
+        SCOPED_TRACE(args.front() + " " + args.back());
+        folder_watch watch(dir);
+        const program_result result = run_optctl(args, "\r", dir.path().string());
+        EXPECT_NE(result.exit_status, -1);
+        EXPECT_EQ(watch.events().opened, 0);
+    }
+}
+
+TEST(ScriptedOptions, GetAndDryRunOpenForReadingOnlyAndTakeNoLock)
+{
+    temp_dir dir;
+    const std::string bytes = executable_bytes(80000, marker_at);
+    const std::string target = dir.write("tq.exe", bytes);
+    const int held = lock_whole_file(target);
+    run_options quick;
+    quick.timeout_ms = 1500;  // a save waits two seconds for a lock; these must not wait at all
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"--get"}, {"--get", "bucket_count"}, {"--set", "bucket_size=8192", "--dry-run"}}) {
+        SCOPED_TRACE(args.back());
+        folder_watch watch(dir);
+        const program_result result = run_program(OPTCTL_PATH, {args, "", dir.path().string(), -1}, quick);
+        EXPECT_FALSE(result.timed_out);
+        EXPECT_EQ(result.exit_status, 0);
+        EXPECT_EQ(result.err, "");
+        const folder_watch::seen seen = watch.events();
+        EXPECT_EQ(seen.opened, 1);
+        EXPECT_EQ(seen.written, 0);
+    }
+    close(held);
+    EXPECT_TRUE(read_file(target) == bytes);
+}
+
+TEST(ScriptedOptions, ALockedFileIsNoFailureWhenNothingChangesAndRefusedOtherwise)
+{
+    temp_dir dir;
+    const std::string bytes = executable_bytes(80000, marker_at);
+    const std::string target = dir.write("tq.exe", bytes);
+    const timespec old_times[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, target.c_str(), old_times, 0), 0);
+    const int held = lock_whole_file(target);
+    run_options options;
+    options.timeout_ms = 20000;
+    const program_result unchanged =
+        run_program(OPTCTL_PATH, {{"--set", "bucket_size=2048", "--set", "skrib_functions=400", target}, "", {}, -1}, options);
+    EXPECT_EQ(unchanged.out, "");
+    EXPECT_EQ(unchanged.err, "");
+    EXPECT_EQ(unchanged.exit_status, 0);
+
+    const program_result refused = run_program(OPTCTL_PATH, {{"--set", "bucket_size=8192", target}, "", {}, -1}, options);
+    close(held);
+    EXPECT_EQ(refused.out, "");
+    // The menu's lines, in the menu's order, all on standard error.
+    EXPECT_EQ(refused.err, "optctl: " + target + ": the file is locked by another program\nUnable to update [" + target +
+                               "]!!\n");
+    EXPECT_EQ(refused.exit_status, 1);
+    EXPECT_TRUE(read_file(target) == bytes);
+    struct stat status{};
+    ASSERT_EQ(stat(target.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mtim.tv_sec, 1000000000);
+}
+
+TEST(ScriptedOptions, GetReadsOneTailWhateverTheFilesLength)
+{
+    temp_dir dir;
+    // 64 GiB of holes: reading them all would take far longer than the limit below.
+    constexpr off_t size = off_t{64} << 30;
+    const std::string target = dir.file("huge.exe");
+    const int file = open(target.c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(file, 0);
+    ASSERT_EQ(ftruncate(file, size), 0);
+    const std::string tail = executable_bytes(100, 20, {3072, 1024, 26, 101, 102, 0, 0});
+    ASSERT_EQ(pwrite(file, tail.data(), tail.size(), size - 100), 100);
+    ASSERT_EQ(close(file), 0);
+    const auto started = std::chrono::steady_clock::now();
+    const program_result result = run_optctl({"--get", "skrib_functions", target}, "");
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    EXPECT_EQ(result.out, "102\n");
+    EXPECT_EQ(result.exit_status, 0);
+}
+
+TEST(ScriptedOptions, AResultThatCannotBeWrittenIsAFailure)
+{
+    temp_dir dir;
+    dir.write("tq.exe", executable_bytes(80000, marker_at));
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--get"}, {"--get", "bucket_size"}, {"--set", "bucket_size=8192", "--dry-run"}, {"--help"}, {"--version"}}) {
+        SCOPED_TRACE(args.back());
+        run_options options;
+        options.standard_output = output_target::dev_full;
+        const program_result result = run_program(OPTCTL_PATH, {args, "", dir.path().string(), -1}, options);
+        EXPECT_EQ(result.err, "optctl: standard output: No space left on device\n");
+        EXPECT_EQ(result.exit_status, 1);
+    }
+}
+
+TEST(ScriptedOptions, AFifoHasNoBlockAndDoesNotHang)
+{
+    temp_dir dir;
+    const std::string fifo = dir.file("pipe.exe");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    run_options options;
+    options.timeout_ms = 5000;
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"--get", fifo}, {"--set", "bucket_size=8192", fifo}}) {
+        const program_result result = run_program(OPTCTL_PATH, {args, "", {}, -1}, options);
+        EXPECT_FALSE(result.timed_out);
+        EXPECT_EQ(result.err, "optctl: " + fifo + ": shorter than 50000 bytes: no option block\n");
+        EXPECT_EQ(result.exit_status, 1);
+    }
+}
+
+}  // namespace
