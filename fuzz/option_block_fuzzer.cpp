@@ -127,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             option_copy[word] = static_cast<std::int16_t>(~option_copy[word] ^ (steering << word));
     const words saved = option_copy;
     const save_outcome written = save_option_copy();
-    if ((written == save_outcome::saved || written == save_outcome::unchanged) != (read == 1))
+    if ((written == save_outcome::saved) != (read == 1))
         std::abort();
 
     // Nothing but the 14 block bytes may differ, and the length never does;

@@ -71,7 +71,8 @@ save_outcome what_the_file_holds(block_file file, const located_block& block, co
 }
 
 // The steps of the save on the file opened and locked for it, the lock
-// held until the caller closes it.
+// held until the caller closes it. The name may still have moved on to
+// another file, when it did so once too often.
 save_outcome store_copy(block_file file)
 {
     if (!block_file_has_name(file, target_name))
@@ -88,9 +89,6 @@ save_outcome store_copy(block_file file)
     // is still the one read.
     if (!block_as_read.read || block.bytes != block_as_read.bytes)
         return save_outcome::block_changed;
-    // Values that are all as read are still written back: the menu's Enter
-    // pressed at once is a save, and fails where any save would.
-    const block_bytes bytes = bytes_of_copy();
     if (!block_fits(file, block))
         return save_outcome::no_block;
     // A limit ending inside the block would let a write put in only its
@@ -101,8 +99,10 @@ save_outcome store_copy(block_file file)
     // a sparse file this takes the room it needs, so that on a full disk it
     // is this write that fails, and a failure of it, even a partial one,
     // leaves the block all old. The new bytes then go into room the file
-    // already has, in one call: a process killed at any point finds the block
-    // all old or all new.
+    // already has, in one call: a process killed partway finds the block all
+    // old or all new. Values that are all as read are still written: the
+    // menu's Enter pressed at once is a save, and fails where any save would.
+    const block_bytes bytes = bytes_of_copy();
     if (!write_block_file(file, block.offset, block.bytes))
         return mend(file, block);
     if (!write_block_file(file, block.offset, bytes) || !flush_block_file(file))
@@ -110,9 +110,11 @@ save_outcome store_copy(block_file file)
     return what_the_file_holds(file, block, bytes);
 }
 
+}  // namespace
+
 // Opens the file the name leads to and waits for its lock. When another
 // file took the name meanwhile, the save starts again on that one.
-save_outcome open_and_store()
+save_outcome save_option_copy()
 {
     for (int opening = 1;; ++opening) {
         const block_file file = open_block_file(target_name, block_file_mode::read_write);
@@ -132,6 +134,8 @@ save_outcome open_and_store()
         return outcome;
     }
 }
+
+namespace {
 
 // What each outcome means to the user: whether the new values stand, and the
 // line on standard error that says why they do not.
@@ -170,11 +174,6 @@ void put_target_name(std::FILE* stream)
 }
 
 }  // namespace
-
-save_outcome save_option_copy()
-{
-    return open_and_store();
-}
 
 bool option_copy_changed()
 {

@@ -55,6 +55,10 @@ void check_optctl(const fault_scenario& scenario, const scenario_expectation& ex
         if (!record.report.found || record.report.unsynced != 0)
             found.push_back(violation::unsynced_save);
     }
+    // A failed save that wrote anything, if only half a block, puts the old
+    // bytes back and flushes them too.
+    if (record.exit_status == 0 && !record.timed_out && record.report.found && record.report.unsynced != 0)
+        found.push_back(violation::unsynced_rollback);
 }
 
 void check_ending(const run_record& record, std::vector<violation>& found)

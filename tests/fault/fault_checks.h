@@ -21,12 +21,13 @@ enum class violation : std::size_t {
     torn_block,            // the block is neither as it was nor as optctl meant to write it
     written_after_escape,  // optctl changed the file in a run that ended in Escape
     terminal_left,         // the terminal's settings differ from those before the run
+    unsynced_rollback,     // optctl exit 0 after writing, without a successful fsync after its last write
 };
 
-inline constexpr std::array<std::string_view, 11> violation_names = {
+inline constexpr std::array<std::string_view, 12> violation_names = {
     "crash",         "hang",          "report_differs", "input_changed", "output_error_ignored",
     "false_save",    "unsynced_save", "outside_block",  "torn_block",    "written_after_escape",
-    "terminal_left",
+    "terminal_left", "unsynced_rollback",
 };
 
 // What the unfaulted run of a scenario produced, the measure of every faulted one.

@@ -352,4 +352,24 @@ TEST(HostileSave, AFileSizeLimitInsideTheBlockRefusesTheSave)
     }
 }
 
+// The new bytes went in by half and the rest failed; before the old ones can
+// go back, another program cuts the file inside the block. What is left of
+// it is neither block, and the save says so.
+TEST(HostileSave, ABlockThatCannotBeMendedIsReportedAsTorn)
+{
+    const std::vector<std::string> half_then_full = {std::string(fault_function_variable) + "=pwrite",
+                                                     std::string(fault_call_variable) + "=2",
+                                                     std::string(fault_mode_variable) + "=" + std::string(mode_short_then_errno)};
+    const std::size_t cut_at = block_at + option_block_size / 2;
+    // The seventh fstat is the mend's look at the length, its last before the close.
+    const hostile_run run = run_with({"fstat", 7, "before", "truncate:" + std::to_string(cut_at)}, half_then_full,
+                                     marker_at, -1, keys_for_both_halves);
+    ASSERT_EQ(run.report.fault, "applied");
+    ASSERT_EQ(run.report.act, "applied");
+    EXPECT_EQ(run.result.exit_status, 0);
+    EXPECT_TRUE(run.result.out.ends_with("Unable to update [editor.exe]!!\n"));
+    EXPECT_EQ(run.result.err, "optctl: editor.exe: the option block could not be written, nor its old values put back\n");
+    EXPECT_EQ(run.file_after.size(), cut_at);
+}
+
 }  // namespace

@@ -83,6 +83,16 @@ TEST(FindOptionBlock, EveryByteOfTheMarkerCounts)
         window[5 + changed] ^= 0x20;
         EXPECT_EQ(find_option_block(window, window.size()), no_block_found) << "byte " << changed;
     }
+    // The other 16 bytes behind one of the marker's own bytes, C aside, are no
+    // marker either, even right behind a C that failed as a candidate.
+    for (const std::uint8_t first : option_marker) {
+        if (first == option_marker[0])
+            continue;
+        std::vector<std::uint8_t> window = with_marker_at(64, 5);
+        window[4] = option_marker[0];
+        window[5] = first;
+        EXPECT_EQ(find_option_block(window, window.size()), no_block_found) << "first byte " << int{first};
+    }
 }
 
 }  // namespace

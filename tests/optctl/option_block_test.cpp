@@ -86,6 +86,19 @@ TEST_F(OptionBlockFile, WritingBackAnUnchangedCopyLeavesTheFileAsItWas)
     EXPECT_EQ(read_file(target_name), bytes);
 }
 
+// A script that sets no value to another makes no save; the menu's Enter does.
+TEST_F(OptionBlockFile, TheCopyCountsAsChangedOnlyWhenAWordDiffersFromTheBlockRead)
+{
+    ASSERT_EQ(read_from(executable_bytes(60000, 20000)), 1);
+    EXPECT_FALSE(option_copy_changed());
+    option_copy[skrib_functions] = 401;
+    EXPECT_TRUE(option_copy_changed());
+    option_copy[skrib_functions] = 400;
+    EXPECT_FALSE(option_copy_changed());
+    option_copy[6] = 0;  // a word of the editor's own, which no menu line shows
+    EXPECT_TRUE(option_copy_changed());
+}
+
 TEST_F(OptionBlockFile, ASaveChangesOnlyTheFourteenBlockBytes)
 {
     const std::string bytes = executable_bytes(90000, 88000);
