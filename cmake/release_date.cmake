@@ -60,6 +60,12 @@ function(tarvo_cpack_reproducible)
   set(CPACK_TARVO_TAR ${TAR_PROGRAM} PARENT_SCOPE)
   set(CPACK_TARVO_GZIP ${GZIP_PROGRAM} PARENT_SCOPE)
   set(CPACK_TARVO_CMAKE ${CMAKE_COMMAND} PARENT_SCOPE)
+  find_program(TOUCH_PROGRAM touch REQUIRED)
+  set(CPACK_TARVO_TOUCH ${TOUCH_PROGRAM} PARENT_SCOPE)
+  if(WIN32)
+    find_program(ZIP_PROGRAM zip REQUIRED)
+    set(CPACK_TARVO_ZIP ${ZIP_PROGRAM} PARENT_SCOPE)
+  endif()
 endfunction()
 
 # CPack's source package packs the whole source folder, build folders and
