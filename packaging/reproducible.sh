@@ -50,10 +50,11 @@ windows=
 summary="reproducible: $count files of the release folder byte-identical on $file_systems$windows"
 
 if command -v reprotest >/dev/null && command -v disorderfs >/dev/null && [ -e /dev/fuse ]; then
-    # The source of a clone, so that no build folder comes along; the file
+    # A clone of its own, so that no build folder comes along; the file
     # order under disorderfs, the umask and the build path vary.
-    if reprotest --variations=-all,+fileordering,+umask,+build_path --store-dir="$disk/reprotest" \
-        "$disk/tarvo-tools" "git clean -qfdx && $release_command" 'build/release/*' >"$disk/reprotest.log" 2>&1; then
+    git clone --quiet "$source_tree" "$disk/reprotest-source"
+    if reprotest --source-root="$disk/reprotest-source" --variations=-all,+fileordering,+umask,+build_path \
+        --store-dir="$disk/reprotest" "$release_command" 'build/release/*' >"$disk/reprotest.log" 2>&1; then
         summary+="; reprotest with disorderfs: the same"
     else
         tail -n 40 "$disk/reprotest.log" >&2
