@@ -131,9 +131,9 @@ TEST_F(Bindlist, ReportsLeaveTheirFilesAsTheyWere)
     }
 }
 
-// The README shows the listing of the sample table; it must be what the
-// program prints for it, banner and all.
-TEST(BindlistSample, ReadmeShowsTheListingAsPrinted)
+// The page on bindlist shows the listing of the sample table; it must be
+// what the program prints for it, banner and all.
+TEST(BindlistSample, DocumentationShowsTheListingAsPrinted)
 {
     program_run how;
     how.args = {"examples/sample.set"};
@@ -142,9 +142,9 @@ TEST(BindlistSample, ReadmeShowsTheListingAsPrinted)
     ASSERT_EQ(result.exit_status, report_ran);
     ASSERT_NE(result.out.find("Macro\n"), std::string::npos);
     ASSERT_NE(result.out.find("SKRIB: '"), std::string::npos);
-    const std::string readme = read_file(std::string(PROJECT_SOURCE_PATH) + "/README.md");
-    EXPECT_NE(readme.find("```\n" + result.out + "```\n"), std::string::npos)
-        << "README.md should show, in a block of its own:\n"
+    const std::string page = read_file(std::string(PROJECT_SOURCE_PATH) + "/docs/bindlist.md");
+    EXPECT_NE(page.find("```\n" + result.out + "```\n"), std::string::npos)
+        << "docs/bindlist.md should show, in a block of its own:\n"
         << result.out;
 }
 
