@@ -10,7 +10,8 @@
 #   packaging/reproducible.sh [DISK_FOLDER [TMPFS_FOLDER]]
 #
 # Prints one line of what it found; the status is 0 only when every artifact
-# came out the same.
+# came out the same. With TARVO_REPRODUCIBLE_KEEP set, the two clones and
+# their builds are left in the folders for further checks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source_tree=$PWD
@@ -64,5 +65,5 @@ if command -v reprotest >/dev/null && command -v disorderfs >/dev/null && [ -e /
 else
     summary+="; reprotest or disorderfs not installed, not run"
 fi
-rm -rf "$disk" "$tmpfs"
+[ -n "${TARVO_REPRODUCIBLE_KEEP:-}" ] || rm -rf "$disk" "$tmpfs"
 echo "$summary"
