@@ -44,4 +44,8 @@ if ((${#missing[@]})); then
     echo "completions under /usr/local: NOT found by ${missing[*]} (found by ${found[*]:-none})" >&2
     exit 1
 fi
-echo "completions under /usr/local: bash, zsh and fish complete bindlist and optctl"
+# Said, not failed: where fish looks without XDG_DATA_DIRS is its build's choice.
+unset_note="fish without XDG_DATA_DIRS finds them too"
+env -i HOME="$home" PATH=/usr/local/bin:/usr/bin:/bin fish -c "complete -C 'bindlist ' >/dev/null; complete -c bindlist" |
+    grep -q . || unset_note="fish without XDG_DATA_DIRS looks only under its own prefix"
+echo "completions under /usr/local: bash, zsh and fish complete bindlist and optctl ($unset_note)"
