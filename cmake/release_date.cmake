@@ -39,13 +39,40 @@ function(tarvo_release_date news result)
 endfunction()
 
 # Has cpack stamp the archives it makes with SOURCE_DATE_EPOCH, and with the
-# release time when the environment names none, so that the README's own
-# `cpack` commands give the same bytes on every run. Call before include(CPack).
-function(tarvo_cpack_release_time)
+# release time when the environment names none, and write them anew in an
+# order and with sizes that depend on their contents alone (see
+# archive_members.cmake and deb_members.cmake), so that the `cpack` commands
+# give the same bytes on every run and every file system. Call before
+# include(CPack).
+function(tarvo_cpack_reproducible)
   set(config ${CMAKE_CURRENT_BINARY_DIR}/cpack_release_time.cmake)
   file(WRITE ${config}
     "if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})\n"
     "  set(ENV{SOURCE_DATE_EPOCH} ${TARVO_RELEASE_EPOCH})\n"
     "endif()\n")
   set(CPACK_PROJECT_CONFIG_FILE ${config} PARENT_SCOPE)
+  find_program(AR_PROGRAM NAMES ar ${CMAKE_AR})
+  find_program(TAR_PROGRAM tar REQUIRED)
+  find_program(GZIP_PROGRAM gzip REQUIRED)
+  set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/archive_members.cmake
+    ${PROJECT_SOURCE_DIR}/cmake/deb_members.cmake PARENT_SCOPE)
+  set(CPACK_TARVO_AR ${AR_PROGRAM} PARENT_SCOPE)
+  set(CPACK_TARVO_TAR ${TAR_PROGRAM} PARENT_SCOPE)
+  set(CPACK_TARVO_GZIP ${GZIP_PROGRAM} PARENT_SCOPE)
+  set(CPACK_TARVO_CMAKE ${CMAKE_COMMAND} PARENT_SCOPE)
+  find_program(TOUCH_PROGRAM touch REQUIRED)
+  set(CPACK_TARVO_TOUCH ${TOUCH_PROGRAM} PARENT_SCOPE)
+  if(WIN32)
+    find_program(ZIP_PROGRAM zip REQUIRED)
+    set(CPACK_TARVO_ZIP ${ZIP_PROGRAM} PARENT_SCOPE)
+  endif()
+endfunction()
+
+# CPack's source package packs the whole source folder, build folders and
+# .git included; `dist` packs the commit's tracked files and is the one
+# source archive. Without CPackSourceConfig.cmake in the build folder there
+# is no package_source target. Call before include(CPack).
+function(tarvo_cpack_without_source_package)
+  file(REMOVE ${CMAKE_BINARY_DIR}/CPackSourceConfig.cmake)
+  set(CPACK_SOURCE_OUTPUT_CONFIG_FILE ${CMAKE_CURRENT_BINARY_DIR}/CPackSourceConfig-unused.cmake PARENT_SCOPE)
 endfunction()

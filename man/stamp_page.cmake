@@ -2,7 +2,7 @@
 # its footer, compressed as Debian wants pages (gzip -9n: the best
 # compression, and no file name or time stamp, so that a build is repeatable).
 #
-#   cmake -DSOURCE=page -DOUTPUT=page.gz -DVERSION=1.1.0 -DGZIP=gzip -P stamp_page.cmake
+#   cmake -DSOURCE=page -DOUTPUT=page.gz -DVERSION=1.2.0 -DGZIP=gzip -P stamp_page.cmake
 get_filename_component(folder "${OUTPUT}" DIRECTORY)
 file(MAKE_DIRECTORY "${folder}")
 file(READ "${SOURCE}" page)

@@ -1,10 +1,10 @@
 # Writes the Debian changelog of the package from NEWS.md, compressed with
-# gzip -9n. Each "## VERSION — YYYY-MM-DD HH:MM UTC" heading starts an entry;
+# gzip -9n (left plain without GZIP). Each "## VERSION — YYYY-MM-DD HH:MM UTC" heading starts an entry;
 # its "- " items (continued on lines indented by two blanks) are the entry's
 # changes. The newest entry must be the version being packaged.
 #
-#   cmake -DNEWS=NEWS.md -DOUTPUT=changelog.gz -DPACKAGE=tarvo-tools -DVERSION=1.1.0
-#         -DMAINTAINER="Name <address>" -DGZIP=gzip [-DEPOCH=1 -DEPOCH_SINCE=1.1.0]
+#   cmake -DNEWS=NEWS.md -DOUTPUT=changelog.gz -DPACKAGE=tarvo-tools -DVERSION=1.2.0
+#         -DMAINTAINER="Name <address>" [-DGZIP=gzip] [-DEPOCH=1 -DEPOCH_SINCE=1.1.0]
 #         -P debian_changelog.cmake
 #
 # With EPOCH, the entries of EPOCH_SINCE and later versions are "EPOCH:VERSION".
@@ -86,6 +86,10 @@ endif()
 string(APPEND changelog "${trailer}")
 string(REGEX REPLACE "\n\n$" "\n" changelog "${changelog}")
 
+if(NOT DEFINED GZIP)
+  file(WRITE "${OUTPUT}" "${changelog}")
+  return()
+endif()
 set(plain "${OUTPUT}.plain")
 file(WRITE "${plain}" "${changelog}")
 execute_process(COMMAND "${GZIP}" -9n -c "${plain}" OUTPUT_FILE "${OUTPUT}" COMMAND_ERROR_IS_FATAL ANY)

@@ -131,9 +131,9 @@ TEST_F(Bindlist, ReportsLeaveTheirFilesAsTheyWere)
     }
 }
 
-// The README shows the listing of the sample table; it must be what the
-// program prints for it, banner and all.
-TEST(BindlistSample, ReadmeShowsTheListingAsPrinted)
+// The page on bindlist shows the listing of the sample table; it must be
+// what the program prints for it, banner and all.
+TEST(BindlistSample, DocumentationShowsTheListingAsPrinted)
 {
     program_run how;
     how.args = {"examples/sample.set"};
@@ -142,10 +142,46 @@ TEST(BindlistSample, ReadmeShowsTheListingAsPrinted)
     ASSERT_EQ(result.exit_status, report_ran);
     ASSERT_NE(result.out.find("Macro\n"), std::string::npos);
     ASSERT_NE(result.out.find("SKRIB: '"), std::string::npos);
-    const std::string readme = read_file(std::string(PROJECT_SOURCE_PATH) + "/README.md");
-    EXPECT_NE(readme.find("```\n" + result.out + "```\n"), std::string::npos)
-        << "README.md should show, in a block of its own:\n"
+    const std::string page = read_file(std::string(PROJECT_SOURCE_PATH) + "/docs/bindlist.md");
+    EXPECT_NE(page.find("```\n" + result.out + "```\n"), std::string::npos)
+        << "docs/bindlist.md should show, in a block of its own:\n"
         << result.out;
+}
+
+// The README shows the listing cut short: each run of its lines between the
+// "..." lines is a run of the program's own lines, in the program's order.
+TEST(BindlistSample, ReadmeShowsPartsOfTheListingAsPrinted)
+{
+    program_run how;
+    how.args = {"examples/sample.set"};
+    how.working_directory = PROJECT_SOURCE_PATH;
+    const program_result result = run_program(BINDLIST_PATH, how);
+    ASSERT_EQ(result.exit_status, report_ran);
+    const std::string readme = read_file(std::string(PROJECT_SOURCE_PATH) + "/README.md");
+    const std::string opening = "```\n" + result.out.substr(0, result.out.find("Table Info"));
+    const std::size_t block = readme.find(opening);
+    ASSERT_NE(block, std::string::npos) << "README.md should show the listing's banner in a block of its own";
+    const std::size_t end = readme.find("```\n", block + 4);
+    ASSERT_NE(end, std::string::npos);
+    const std::string shown = readme.substr(block + 4, end - block - 4);
+    std::size_t from = 0;
+    std::size_t searched = 0;
+    int parts = 0;
+    while (from < shown.size()) {
+        std::size_t cut = shown.find("...\n", from);
+        if (cut == std::string::npos)
+            cut = shown.size();
+        const std::string part = shown.substr(from, cut - from);
+        if (!part.empty()) {
+            const std::size_t found = result.out.find(part, searched);
+            ASSERT_NE(found, std::string::npos) << "not a run of the listing's lines, in order:\n" << part;
+            EXPECT_TRUE(found == 0 || result.out[found - 1] == '\n') << part;
+            searched = found + part.size();
+            ++parts;
+        }
+        from = cut + 4;
+    }
+    EXPECT_GE(parts, 2);
 }
 
 }  // namespace

@@ -102,9 +102,9 @@ TEST_F(Bindlist, ReportsLeaveTheirFilesAsTheyWere)
     }
 }
 
-// The README's Windows section shows how the listing of the sample begins,
-// as bindlist.exe prints it.
-TEST(BindlistSample, ReadmeShowsTheListingAsPrinted)
+// The page on the Windows edition shows how the listing of the sample
+// begins, as bindlist.exe prints it.
+TEST(BindlistSample, DocumentationShowsTheListingAsPrinted)
 {
     program_run how;
     how.args = {"examples/sample.set"};
@@ -115,9 +115,9 @@ TEST(BindlistSample, ReadmeShowsTheListingAsPrinted)
     for (int line = 0; line < 8; ++line)
         shown = result.out.find('\n', shown) + 1;
     ASSERT_NE(shown, 0u);
-    const std::string readme = read_file(std::string(PROJECT_SOURCE_PATH) + "/README.md");
-    EXPECT_NE(readme.find("```\n" + result.out.substr(0, shown) + "...\n```\n"), std::string::npos)
-        << "README.md should show, in a block of its own:\n"
+    const std::string page = read_file(std::string(PROJECT_SOURCE_PATH) + "/docs/windows.md");
+    EXPECT_NE(page.find("```\n" + result.out.substr(0, shown) + "...\n```\n"), std::string::npos)
+        << "docs/windows.md should show, in a block of its own:\n"
         << result.out.substr(0, shown) << "...\n";
 }
 

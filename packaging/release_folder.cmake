@@ -1,0 +1,31 @@
+# Gathers the release artifacts into one folder, emptied first, beside a
+# SHA256SUMS file in the form `sha256sum -c` reads: the hash, two blanks
+# and the file's name, one line per artifact in sorted order.
+#
+#   cmake -DRELEASE=folder "-DARTIFACTS=file;file..." [-DMISSING=reason] -P release_folder.cmake
+file(REMOVE_RECURSE "${RELEASE}")
+file(MAKE_DIRECTORY "${RELEASE}")
+set(names "")
+foreach(artifact IN LISTS ARTIFACTS)
+  if(NOT EXISTS "${artifact}")
+    message(FATAL_ERROR "${artifact} was not made")
+  endif()
+  file(COPY "${artifact}" DESTINATION "${RELEASE}")
+  get_filename_component(name "${artifact}" NAME)
+  list(APPEND names "${name}")
+endforeach()
+list(SORT names)
+set(sums "")
+foreach(name IN LISTS names)
+  file(SHA256 "${RELEASE}/${name}" hash)
+  string(APPEND sums "${hash}  ${name}\n")
+endforeach()
+file(WRITE "${RELEASE}/SHA256SUMS" "${sums}")
+list(LENGTH names count)
+message(STATUS "Release folder ${RELEASE}: ${count} artifacts and SHA256SUMS")
+foreach(name IN LISTS names)
+  message(STATUS "  ${name}")
+endforeach()
+if(DEFINED MISSING)
+  message(STATUS "  no Windows ZIP: ${MISSING}")
+endif()
