@@ -6,7 +6,7 @@
 #include <cstring>
 #include <span>
 
-#include "binding_description.h"
+#include "binding_printing.h"
 
 name_index_row name_index[max_bindings];
 

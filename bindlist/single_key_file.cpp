@@ -1,7 +1,7 @@
 // The single-key report: the one binding a single_key_save file holds, recorded macros included.
 #include "single_key_file.h"
 
-#include "binding_description.h"
+#include "binding_printing.h"
 #include "blank_character.h"
 #include "key_names.h"
 #include "untouched_open.h"

@@ -1,5 +1,5 @@
 // Describing one binding: step classes, the function or character line, SKRIB names and the macro step walk.
-#include "binding_description.h"
+#include "binding_printing.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,5 +1,5 @@
 // How one binding is described: the function or character line, SKRIB names, and the walk through macro steps.
-#include "binding_description.h"
+#include "binding_printing.h"
 
 #include <cstdio>
 
