@@ -116,13 +116,13 @@ TEST_F(BindlistOptions, OldFormsAndFilesNamedLikeOptions)
 
 TEST_F(BindlistOptions, JsonOptionStandsAnywhereBeforeTheEnd)
 {
-    const program_result before = run({"--json", "--", "--html"});
+    const program_result before = run_document({"--json", "--", "--html"});
     EXPECT_EQ(before.exit_status, report_ran);
     EXPECT_EQ(before.err, "");
     EXPECT_EQ(before.out.rfind("{\n  \"file\": \"--html\",", 0), 0u) << before.out;
     const program_result after = run({"--html", "--json"});  // both are options: a usage error
     EXPECT_EQ(after.exit_status, wrong_arguments);
-    const program_result behind = run({"t.set", "--json"});
+    const program_result behind = run_document({"t.set", "--json"});
     EXPECT_EQ(behind.exit_status, report_ran);
     EXPECT_EQ(behind.out.rfind("{\n  \"file\": \"t.set\",", 0), 0u) << behind.out;
 }

@@ -19,7 +19,7 @@ protected:
     // Runs bindlist --json and reads what it wrote; a failed reading fails the test.
     json_value document_of(const std::vector<std::string>& args, std::string* printed = nullptr)
     {
-        const program_result result = run(args);
+        const program_result result = run_document(args);
         EXPECT_EQ(result.exit_status, report_ran);
         EXPECT_EQ(result.err, "");
         if (printed != nullptr)
@@ -113,13 +113,20 @@ TEST_F(JsonReport, EveryByteComesBackAndOnlyPrintableAsciiIsWritten)
             steps.push_back(static_cast<std::uint16_t>(byte));
     const std::uint16_t macro = add_macro_steps(image, steps);
     image.bindings = {{0x3B00, 0, 0, 2, skrib}, {0x3C00, 0, 0, 1, macro}, {0x3D00, 0, 0, 0, 0x1B}, {0x3E00, 0, 0, 0, 0}};
+#ifdef _WIN32
+    // Windows names are UTF-16 and hold no control byte, quote or backslash.
+    const std::string name = "\xc3\xa9t\xc3\xa9 & x.set";
+    const std::string escaped_name = "\"\\u00C3\\u00A9t\\u00C3\\u00A9 & x.set\"";
+#else
     const std::string name = "\x1b]0;x\x07\"\\\xe9\xff.set";
+    const std::string escaped_name = "\"\\u001B]0;x\\u0007\\\"\\\\\\u00E9\\u00FF.set\"";
+#endif
     dir.write(name, key_set_bytes(image));
     std::string printed;
     const json_value doc = document_of({"--json", name}, &printed);
     for (const char c : printed)
         EXPECT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7F)) << "byte " << static_cast<int>(static_cast<unsigned char>(c));
-    EXPECT_NE(printed.find("\"file\": \"\\u001B]0;x\\u0007\\\"\\\\\\u00E9\\u00FF.set\""), std::string::npos) << printed;
+    EXPECT_NE(printed.find("\"file\": " + escaped_name), std::string::npos) << printed;
     EXPECT_EQ(printed.find("\\n"), std::string::npos);
     EXPECT_EQ(printed.find("\\t"), std::string::npos);
     EXPECT_EQ(printed.find("\\/"), std::string::npos);
@@ -149,6 +156,7 @@ TEST_F(JsonReport, TheSameUnderEveryLocale)
         how.working_directory = dir.path().string();
         run_options options;
         options.environment = {locale};
+        options.output_line_ends_plain = true;
         const program_result result = run_program(BINDLIST_PATH, how, options);
         EXPECT_EQ(result.exit_status, report_ran);
         if (first.empty())
@@ -245,10 +253,13 @@ TEST_F(JsonSchema, AcceptsTheToolsDocuments)
 {
     std::vector<std::string> documents;
     for (const std::vector<std::string>& args : write_sample_files(dir)) {
-        const program_result result = run(args);
+        const program_result result = run_document(args);
         ASSERT_EQ(result.exit_status, report_ran);
         documents.push_back(result.printed);
     }
+#ifdef _WIN32
+    GTEST_SKIP() << "the schema is checked on POSIX, with python3";
+#endif
     const int status = check("valid", documents);
     skip_unless_checked(status);
     EXPECT_EQ(status, 0);
@@ -285,6 +296,9 @@ TEST_F(JsonSchema, RejectsWhatTheToolNeverWrites)
         head + "{\"keys\": \"a\", " + codes + ", \"kind\": \"character\", \"character\": \"ab\"}" + tail,
         head + "{\"keys\": \"a\", " + codes + ", \"kind\": \"unknown\", \"kind_code\": 3, \"function\": \"help\"}" + tail,
     };
+#ifdef _WIN32
+    GTEST_SKIP() << "the schema is checked on POSIX, with python3";
+#endif
     const int status = check("invalid", bad);
     skip_unless_checked(status);
     EXPECT_EQ(status, 0);
@@ -358,11 +372,12 @@ TEST_F(JsonReport, GeneratedTablesDecodeBackToTheirListing)
         dir.write("gen.set", key_set_bytes(image));
         const program_result listed = run({"gen.set"});
         ASSERT_EQ(listed.exit_status, report_ran);
+        // The listing's line ends, CR LF on Windows, made plain as the document's are.
         std::string printed;
         const json_value doc = document_of({"--json", "gen.set"}, &printed);
         if (HasFailure())
             return;
-        EXPECT_EQ(banner + "Table Info of [gen.set]\n" + listing_of(doc), listed.printed);
+        EXPECT_EQ(banner + "Table Info of [gen.set]\n" + listing_of(doc), listed.out);
         // The codes are the rows' own, every row once.
         std::vector<std::array<long long, 3>> stored, decoded;
         for (const set_binding& b : image.bindings)
