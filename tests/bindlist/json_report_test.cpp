@@ -143,6 +143,36 @@ TEST_F(JsonReport, EveryByteComesBackAndOnlyPrintableAsciiIsWritten)
     EXPECT_EQ(bindings[3].member("character")->text, "\0"s);
 }
 
+// A single-key list longer than the longest a table can hold, in both forms.
+TEST_F(JsonReport, SingleKeyListsOfAnyLengthAreWrittenWhole)
+{
+    std::vector<long long> numbers = {0x3B00, 0, 0, 1, 0};
+    std::string typed;
+    for (int i = 0; i < 12000; ++i) {
+        numbers.push_back('a' + i % 26);
+        typed += static_cast<char>('a' + i % 26);
+    }
+    std::string listed = "\tKeystrokes: '" + typed + "'\n";
+    std::string steps = "\n      {\"keystrokes\": \"" + typed + "\"}";
+    for (int i = 0; i < 12000; ++i) {
+        numbers.push_back(10004);
+        listed += "\t  Function: 'help'\n";
+        steps += ",\n      {\"function\": \"help\"}";
+    }
+    numbers.push_back(0);
+    dir.write("long.key", single_key_text(numbers));
+    const program_result listing = run({"-s", "long.key"});
+    EXPECT_EQ(listing.exit_status, report_ran);
+    EXPECT_TRUE(listing.out == banner + "Single Key Save of [long.key]\n\n" + field("f1") + "Macro\n" + listed)
+        << listing.out.size() << " bytes listed";
+    std::string printed;
+    document_of({"--json", "-s", "long.key"}, &printed);
+    EXPECT_TRUE(printed == "{\n  \"file\": \"long.key\",\n  \"mode\": \"single-key\",\n  \"bindings\": [\n"
+                           "    {\"keys\": \"f1\", \"codes\": [15104, 0, 0], \"kind\": \"macro\", \"steps\": [" +
+                               steps + "\n    ]}\n  ]\n}\n")
+        << printed.size() << " bytes printed";
+}
+
 // The document is the same whatever the locale, and at a terminal or not.
 TEST_F(JsonReport, TheSameUnderEveryLocale)
 {
