@@ -7,8 +7,18 @@ name_index_row name_index[max_bindings];
 
 int compare_names(const name_index_row& a, const name_index_row& b)
 {
-    // strcmp compares as unsigned char, which is the order wanted.
-    return std::strcmp(a.name, b.name);
+    // Most names differ in their first two bytes; the library's comparison,
+    // which the fuzz build wraps twice over, is left for the rest. strcmp
+    // compares as unsigned char too, which is the order wanted.
+    for (int i = 0; i < 2; ++i) {
+        const auto x = static_cast<unsigned char>(a.name[i]);
+        const auto y = static_cast<unsigned char>(b.name[i]);
+        if (x != y)
+            return x < y ? -1 : 1;
+        if (x == 0)
+            return 0;
+    }
+    return std::strcmp(a.name + 2, b.name + 2);
 }
 
 namespace {
@@ -46,7 +56,11 @@ void sort_range(int begin, int end)
         for (int low = begin; low < end; low += 2 * width) {
             const int middle = low + width < end ? low + width : end;
             const int high = low + 2 * width < end ? low + 2 * width : end;
-            merge_runs(from, to, low, middle, high);
+            // Runs already in order, as runs of one name are, need no merge.
+            if (middle < high && compare_names(named_rows[from[middle - 1]], named_rows[from[middle]]) > 0)
+                merge_runs(from, to, low, middle, high);
+            else
+                std::memcpy(to + low, from + low, static_cast<std::size_t>(high - low) * sizeof to[0]);
         }
         std::int16_t* const merged = to;
         to = from;
