@@ -8,6 +8,7 @@
 
 #include "binding_listing.h"
 #include "key_set_table.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -136,13 +137,14 @@ struct single_key_run {
 single_key_run walk_single_key(const std::string& text)
 {
     single_key_run run;
-    std::FILE* file = std::tmpfile();
+    // A folder of the test's own: the C library's temporary files may share
+    // their names between test programs run side by side on Windows.
+    const temp_dir dir;
+    std::FILE* file = std::fopen(dir.write("steps.key", text).c_str(), "rb");
     if (file == nullptr) {
-        ADD_FAILURE() << "no temporary file";
+        ADD_FAILURE() << "the file cannot be opened";
         return run;
     }
-    std::fwrite(text.data(), 1, text.size(), file);
-    std::rewind(file);
     single_key_walk walk;
     start_single_key_walk(file, walk);
     binding_description d{};
