@@ -1,77 +1,149 @@
-// How one binding is described: the function or character line, SKRIB names, and the walk through macro steps.
+// The description of a binding as a value: its keys, codes, kind and what it does, made by one walk for every renderer.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <span>
 
-#include "visible_text.h"
+#include "key_names.h"
+#include "key_set_table.h"
+#include "single_key_file.h"
 
-// What a macro step word stands for, tested in this order. A word that is
-// both a function code and a key press (0x273B is ';' and strip_highbit) is a
-// function code.
-enum class step_class { end, function, key, keystroke };
+// Which file a run describes. A kind word of 3 is a recorded macro only in a
+// single-key file; in a table it is an unknown kind.
+enum class file_mode : std::uint8_t { table, single_key };
 
-step_class classify_step(std::uint16_t word);
-
-// Prints "Function: '...'" when value is a function code, else the character
-// its low byte types, written as "%c" writes it (a 0 byte included). The
-// character, SKRIB names and keystroke runs come from the file: at a
-// terminal they are shown in their visible form (visible_text.h).
-void print_function_or_key(std::uint16_t value);
-
-// Prints a key sequence name as a report line begins, "%-30s ": filled out
-// to 30 columns with blanks, then one blank. A key without a name adds the
-// character it types, so the name is outside text; at a terminal its visible
-// form is what is filled out.
-void print_name_field(const char* name);
-
-// Prints "SKRIB: '...'" with the text that starts at pool word value. The text
-// ends at a zero byte or at the end of the pool, whichever comes first.
-void print_skrib_name(std::uint16_t value, std::span<const std::uint16_t> pool);
-
-// The step lines' leading text, up to the opening quote. The table listing and
-// the single-key report line their colons up differently.
-struct step_labels {
-    const char* function;
-    const char* key;
-    const char* keystrokes;
+// What a binding does, told apart as the listing tells it apart.
+enum class binding_kind : std::uint8_t {
+    function,   // a function code
+    character,  // any other value of kind 0: the character its low byte types
+    macro,
+    skrib,
+    recorded,   // single-key files only
+    unknown,    // any other kind word
 };
 
-inline constexpr step_labels table_step_labels{"       Function: ", "            Key: ", "     Keystrokes: "};
-inline constexpr step_labels single_key_step_labels{"\t  Function: ", "\t       Key: ", "\tKeystrokes: "};
-
-// Where a walk through a step list stands. The list may come in pieces of
-// any size, so that a list of any length needs no buffer to hold it whole:
-// a keystroke run that one piece ends in goes on into the next.
-struct step_walk {
-    const step_labels* labels;
-    bool recorded;         // a recorded macro shows each function code as an empty keystroke run
-    bool in_run;           // a keystrokes line is open
-    bool run_visible;      // no 0 byte has ended what the open run shows
-    outside_text run_text;
+// Bytes taken from a file: any value, a 0 byte included, and no terminator.
+struct file_bytes {
+    const char* bytes;
+    std::size_t size;
 };
 
-// A walk through the steps of a binding of that kind, bind_macro or bind_recorded.
-step_walk start_step_walk(std::uint16_t kind, const step_labels& labels);
+enum class step_kind : std::uint8_t { function, key, keystrokes };
 
-// Prints one line per function, per key and per run of keystroke words of
-// the next piece of the list. A run is shown whole however long it is, up to
-// the first zero byte it adds; it still takes every keystroke word up to the
-// next function, key or end. Gives 0 when a 0 word ended the list (the words
-// after it are not looked at), 1 when the piece ran out first.
-int walk_steps(step_walk& walk, std::span<const std::uint16_t> steps);
+// One line of a macro's steps, as the listing shows them, in its order.
+struct binding_step {
+    step_kind kind;
+    // function and key: the name from the program's own tables, plain ASCII
+    // and zero-terminated. nullptr for keystrokes.
+    const char* name;
+    // keystrokes: the bytes the run types, up to the first 0 byte it adds
+    // (the words after that 0 still belong to the run but type nothing). In a
+    // recorded macro each function code is an empty run of its own.
+    file_bytes keystrokes;
+    // keystrokes only: a run too long for one piece of steps (single-key
+    // files alone can hold one) goes on from the previous piece, or into the
+    // next one. A table's whole list always fits one piece.
+    bool continued_from_last_piece;
+    bool continues_in_next_piece;
+};
 
-// The list has no more pieces: ends the run still open.
-void end_step_walk(step_walk& walk);
+// Every fact about one binding that a renderer shows. Its pointers lead into
+// program-wide storage, valid until the walk that made it is asked for the
+// next description or the next piece of steps.
+struct binding_description {
+    // The key sequence's name as the listing spells it, without the padding:
+    // zero-terminated; the character of a key without a name comes from the file.
+    const char* keys;
+    std::uint16_t codes[3];   // key1, key2, key3 as stored
+    std::uint16_t kind_code;  // the stored kind word: the member of an unknown kind
+    std::uint16_t value;      // the stored value word
+    binding_kind kind;
 
-// The whole walk over a list held at once, ending at a 0 word or at the end of steps.
-void print_macro_steps(std::uint16_t kind, std::span<const std::uint16_t> steps, const step_labels& labels);
+    const char* function;    // function: its name; else nullptr
+    unsigned char character; // character: the low byte of the value, as it is
+    file_bytes skrib;        // skrib: its text, up to its zero byte or the end of the pool
 
-// Prints what a binding does after its name field, but for its step lines:
-// its function or character, its SKRIB name from the pool, the heading of
-// its steps, or "\tUnknown." for any other kind, so that the entry still
-// ends its line. Kind 3 is a recorded macro only where recorded_macros says
-// so (single-key files). Gives 1 when step lines are to follow, walked with
-// start_step_walk(kind, ...), else 0.
-int print_description_line(std::uint16_t kind, std::uint16_t value, std::span<const std::uint16_t> pool,
-                           bool recorded_macros);
+    // macro and recorded: the first piece of the steps; more_steps says that
+    // describe_more_steps has another. Empty for every other kind.
+    const binding_step* steps;
+    std::size_t step_count;
+    bool more_steps;
+};
+
+// The steps one piece holds at most, and the keystroke bytes of one piece:
+// as many as a table's pool has words, so that a table's list is one piece.
+inline constexpr std::size_t piece_steps = max_pool_words;
+inline constexpr std::size_t piece_keystroke_bytes = max_pool_words;
+
+// Why a file could not be described. The listing and the other forms say it
+// each their own way.
+enum class source_failure : std::uint8_t {
+    none,
+    cannot_open,     // missing, or no permission to read it
+    read_error,      // the read failed part way
+    incompatible,    // a table of another format, or counts that do not fit
+    read_only,       // a single-key file that the editor could not change
+    not_a_file,      // a single-key "file" that is a pipe, a device or a folder
+    short_file,      // a single-key file without its five leading numbers
+};
+
+// A one-line text for the failure, without the file's name, such as
+// "Incompatible Key file".
+const char* source_failure_text(source_failure failure);
+
+// ---- What a kind and a value stand for, whatever file they come from.
+
+// Describes kind and value with pool as the table's pool: the steps of a
+// macro are the words from pool[value] on, up to a 0 word or the end of pool,
+// and a SKRIB text runs from pool[value]. keys and codes are left empty.
+binding_description describe_binding(std::uint16_t kind, std::uint16_t value, std::span<const std::uint16_t> pool,
+                                     file_mode mode);
+
+// ---- A key set table, in the listing's order.
+
+// Loads the named table into key_set_table and sorts its bindings by name,
+// printing nothing.
+source_failure load_table_source(const char* file_name);
+
+// The number of bindings of the loaded table.
+int table_binding_count();
+
+// The binding at that position (0 to table_binding_count() - 1) of the
+// sorted table. Its steps are always one piece (more_steps is false).
+binding_description describe_table_binding(int position);
+
+// ---- A single-key file: one binding, its steps read as they are walked.
+
+// Where the walk through a single-key file stands.
+struct single_key_walk {
+    std::FILE* file = nullptr;
+    single_key_reader reader{};
+    bool list_ended = false;  // a 0 word, the end of the file or text that is no number
+    bool in_run = false;      // a keystroke run goes on into the next piece
+    bool run_visible = false; // no 0 byte has ended what the open run types
+    std::uint16_t kind = 0;
+};
+
+// Opens the named file for reading as the editor's file, refusing a
+// read-only one, a pipe or a device.
+source_failure open_single_key_source(const char* file_name, single_key_walk& walk);
+
+// Starts the walk on a file already open for reading, from where it stands;
+// the caller keeps it.
+void start_single_key_walk(std::FILE* file, single_key_walk& walk);
+
+// Reads the five leading numbers and the first piece of steps. Gives
+// source_failure::short_file when the five cannot all be read.
+source_failure describe_single_key(single_key_walk& walk, binding_description& description);
+
+// Replaces the steps of description with the next piece, and says in its
+// more_steps whether one more follows.
+void describe_more_steps(single_key_walk& walk, binding_description& description);
+
+// After the last piece: none, or read_error when a read error cut the list short.
+source_failure single_key_walk_outcome(const single_key_walk& walk);
+
+// Closes the file that open_single_key_source opened.
+void close_single_key_source(single_key_walk& walk);

@@ -23,6 +23,11 @@ TEST_F(Bindlist, AReportOnAFullDiskFailsWithTheCause)
         {"a table of 500 rows", {"full.set"}},
         {"a single-key report", {"-s", "one.key"}},
         {"the usage text", {}},
+        {"a JSON document", {"--json", "one.set"}},
+        {"a JSON document of 500 bindings", {"--json", "full.set"}},
+        {"a single-key JSON document", {"--json", "-s", "one.key"}},
+        {"the help text", {"--help"}},
+        {"the version line", {"--version"}},
     };
     for (const output_case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -182,6 +187,33 @@ TEST(BindlistSample, ReadmeShowsPartsOfTheListingAsPrinted)
         from = cut + 4;
     }
     EXPECT_GE(parts, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The JSON form refuses what the listing refuses, with one line and nothing on standard output.
+TEST_F(Bindlist, JsonOfAReadOnlyOrPipeSingleKeyFileIsOneLineOfFailure)
+{
+    const std::string path = dir.write("locked.key", single_key_text({15104, 0, 0, 0, 10004}));
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    ASSERT_EQ(mkfifo(dir.file("pipe.key").c_str(), 0644), 0);
+    struct row {
+        const char* file;
+        std::string err;
+    };
+    const std::vector<row> rows = {
+        {"locked.key", "bindlist: \"locked.key\": read-only: not a file the editor could have saved\n"},
+        {"pipe.key", "bindlist: \"pipe.key\": not a regular file\n"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.file);
+        const program_result result = run({"--json", "-s", r.file});
+        EXPECT_EQ(result.exit_status, file_unusable);
+        EXPECT_EQ(result.printed, "");
+        EXPECT_EQ(result.err, r.err);
+    }
 }
 
 }  // namespace

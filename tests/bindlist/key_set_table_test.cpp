@@ -175,6 +175,23 @@ TEST_F(KeySetLoad, FileCutShortLoadsWithZerosForWhatIsMissing)
     EXPECT_EQ(key_set_table.string_pool[1], 0);
 }
 
+// A cut one byte into a word keeps that byte as the word's low byte.
+TEST_F(KeySetLoad, FileCutOneByteIntoAWordKeepsItsLowByte)
+{
+    key_set_image image;
+    image.bindings = {{0x3B41, 0, 0, 0, 0}};
+    image.pool = {0x2233};
+    key_set_table.bindings[0] = {9, 9, 9, 9, 9};
+    key_set_table.string_pool[0] = 9;
+    EXPECT_EQ(load(key_set_bytes(image).substr(0, 94 + 1)), 1);
+    EXPECT_EQ(key_set_table.bindings[0].key1, 0x0041);
+    EXPECT_EQ(key_set_table.bindings[0].value, 0);
+    key_set_table.string_pool[0] = 9;
+    EXPECT_EQ(load(key_set_bytes(image).substr(0, 94 + 10 + 1)), 1);
+    EXPECT_EQ(key_set_table.bindings[0].key1, 0x3B41);
+    EXPECT_EQ(key_set_table.string_pool[0], 0x0033);
+}
+
 TEST_F(KeySetLoad, BytesAfterThePoolChangeNothing)
 {
     key_set_image image;
