@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <span>
 
 #include "key_names.h"
 #include "key_set_table.h"
@@ -91,6 +92,14 @@ enum class source_failure : std::uint8_t {
 // A one-line text for the failure, without the file's name, such as
 // "Incompatible Key file".
 const char* source_failure_text(source_failure failure);
+
+// ---- What a kind and a value stand for, whatever file they come from.
+
+// Describes kind and value with pool as the table's pool: the steps of a
+// macro are the words from pool[value] on, up to a 0 word or the end of pool,
+// and a SKRIB text runs from pool[value]. keys and codes are left empty.
+binding_description describe_binding(std::uint16_t kind, std::uint16_t value, std::span<const std::uint16_t> pool,
+                                     file_mode mode);
 
 // ---- A key set table, in the listing's order.
 

@@ -1,87 +1,133 @@
-// The table listing: every binding of the loaded table, sorted by the name of its key sequence.
+// The listing: a binding's description as the report lines of the old tool, with outside text made visible at a terminal.
 #include "binding_listing.h"
 
-#include <algorithm>
-#include <cstdio>
 #include <cstring>
-#include <span>
 
-#include "binding_printing.h"
-
-name_index_row name_index[max_bindings];
-
-int compare_names(const name_index_row& a, const name_index_row& b)
-{
-    // strcmp compares as unsigned char, which is the order wanted.
-    return std::strcmp(a.name, b.name);
-}
+#include "visible_text.h"
 
 namespace {
 
-// The merge's other half: a full table fits, so the sort needs no memory
-// from the heap (whose first use would load the C++ runtime into every run).
-name_index_row merge_scratch[max_bindings];
+// A keystroke run still open at the end of a piece goes on in the next:
+// its encoder keeps what it holds of a character cut between them.
+outside_text open_run;
 
-// Merges the sorted runs from[begin, middle) and from[middle, end) into
-// to[begin, end). On equal names the left run's row goes first, which keeps
-// the table order.
-void merge_runs(const name_index_row* from, name_index_row* to, int begin, int middle, int end)
+void print_quoted(const char* label, const char* name)
 {
-    int left = begin;
-    int right = middle;
-    for (int out = begin; out < end; ++out) {
-        if (left < middle && (right >= end || compare_names(from[right], from[left]) >= 0))
-            to[out] = from[left++];
-        else
-            to[out] = from[right++];
-    }
+    std::fputs(label, stdout);
+    std::putchar('\'');
+    std::fputs(name, stdout);
+    std::fputs("'\n", stdout);
 }
 
-// A bottom-up merge sort of the index, stable, passing the rows to and fro
-// between it and the scratch array.
-void sort_by_name(int rows)
+void print_outside_quoted(const char* label, file_bytes text)
 {
-    name_index_row* from = name_index;
-    name_index_row* to = merge_scratch;
-    for (int width = 1; width < rows; width *= 2) {
-        for (int begin = 0; begin < rows; begin += 2 * width) {
-            const int middle = begin + width < rows ? begin + width : rows;
-            const int end = begin + 2 * width < rows ? begin + 2 * width : rows;
-            merge_runs(from, to, begin, middle, end);
-        }
-        name_index_row* const merged = to;
-        to = from;
-        from = merged;
+    std::fputs(label, stdout);
+    std::putchar('\'');
+    put_outside_text(stdout, text.bytes, text.size);
+    std::fputs("'\n", stdout);
+}
+
+void print_keystrokes(const binding_step& step, const step_labels& labels)
+{
+    if (!step.continued_from_last_piece) {
+        std::fputs(labels.keystrokes, stdout);
+        std::putchar('\'');
+        open_run = start_outside_text(stdout);
     }
-    if (from != name_index)
-        std::memcpy(name_index, from, static_cast<std::size_t>(rows) * sizeof name_index[0]);
+    for (std::size_t i = 0; i < step.keystrokes.size; ++i)
+        put_outside_byte(open_run, static_cast<unsigned char>(step.keystrokes.bytes[i]));
+    if (step.continues_in_next_piece)
+        return;
+    end_outside_text(open_run);
+    std::fputs("'\n", stdout);
 }
 
 }  // namespace
 
-void build_name_index()
+void print_name_field(const char* name)
 {
-    const int rows = key_set_table.last_binding + 1;
-    for (int row = 0; row < rows; ++row) {
-        const binding& b = key_set_table.bindings[row];
-        key_sequence_name(name_index[row].name, b.key1, b.key2, b.key3);
-        name_index[row].table_index = static_cast<std::int16_t>(row);
+    for (int column = put_outside_text(stdout, name); column < 30; ++column)
+        std::putchar(' ');
+    std::putchar(' ');
+}
+
+void print_listing_steps(const binding_description& description, const step_labels& labels)
+{
+    for (std::size_t i = 0; i < description.step_count; ++i) {
+        const binding_step& step = description.steps[i];
+        switch (step.kind) {
+        case step_kind::function:
+            print_quoted(labels.function, step.name);
+            break;
+        case step_kind::key:
+            print_quoted(labels.key, step.name);
+            break;
+        case step_kind::keystrokes:
+            print_keystrokes(step, labels);
+            break;
+        }
     }
-    // The stable sort keeps equal names in the order the editor wrote them,
-    // the same on every run.
-    sort_by_name(rows);
+}
+
+void print_listing_entry(const binding_description& description, const step_labels& labels)
+{
+    print_name_field(description.keys);
+    switch (description.kind) {
+    case binding_kind::function:
+        print_quoted("Function: ", description.function);
+        break;
+    case binding_kind::character: {
+        const char typed = static_cast<char>(description.character);
+        print_outside_quoted("Key: ", {&typed, 1});
+        break;
+    }
+    case binding_kind::macro:
+        std::fputs("Macro\n", stdout);
+        print_listing_steps(description, labels);
+        break;
+    case binding_kind::skrib:
+        print_outside_quoted("SKRIB: ", description.skrib);
+        break;
+    case binding_kind::recorded:
+        std::fputs("Recorded Macro\n", stdout);
+        print_listing_steps(description, labels);
+        break;
+    case binding_kind::unknown:
+        std::fputs("\tUnknown.\n", stdout);
+        break;
+    }
 }
 
 void list_entry(std::int16_t position)
 {
-    if (position < 0 || position > key_set_table.last_binding)
+    if (position < 0 || position >= table_binding_count())
         return;
-    const name_index_row& row = name_index[position];
-    const binding& b = key_set_table.bindings[row.table_index];
-    print_name_field(row.name);
-    // The whole storage, not only the loaded words: the words past them are
-    // zero and end a walk that runs on, and a value past the storage finds no step.
-    const std::span<const std::uint16_t> pool(key_set_table.string_pool);
-    if (print_description_line(b.kind, b.value, pool, false) == 1)
-        print_macro_steps(b.kind, pool.subspan(std::min<std::size_t>(b.value, pool.size())), table_step_labels);
+    print_listing_entry(describe_table_binding(position), table_step_labels);
+}
+
+int list_single_key_file(const char* file_name)
+{
+    single_key_walk walk;
+    if (open_single_key_source(file_name, walk) != source_failure::none)
+        return 0;
+    const int status = report_single_key(walk.file);
+    close_single_key_source(walk);
+    return status;
+}
+
+int report_single_key(std::FILE* file)
+{
+    single_key_walk walk;
+    start_single_key_walk(file, walk);
+    binding_description description{};
+    if (describe_single_key(walk, description) != source_failure::none)
+        return 0;
+    std::putchar('\n');
+    print_listing_entry(description, single_key_step_labels);
+    while (description.more_steps) {
+        describe_more_steps(walk, description);
+        print_listing_steps(description, single_key_step_labels);
+    }
+    // A read error among the steps cut the report short: it is no report.
+    return single_key_walk_outcome(walk) == source_failure::none ? 1 : 0;
 }

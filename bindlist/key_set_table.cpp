@@ -19,32 +19,39 @@ bool fits(int last, int capacity)
     return last >= -1 && last < capacity;
 }
 
+// The listing tells of the one failure that a file which opened and read can have.
+int loaded_or_told(table_read outcome)
+{
+    if (outcome == table_read::incompatible)
+        std::printf("Incompatible Key file\n");
+    return outcome == table_read::loaded ? 1 : 0;
+}
+
 }  // namespace
 
-int load_key_set(const char* file_name)
+table_read read_key_set(const char* file_name)
 {
     std::FILE* file = open_table_untouched(file_name);
     if (file == nullptr)
-        return 0;
+        return table_read::cannot_open;
     // A file shorter than its counts says is no error: the loader reads what
     // is missing as zeros.
     const std::size_t got = std::fread(read_buffer, 1, sizeof read_buffer, file);
     const bool read_failed = std::ferror(file) != 0;
     std::fclose(file);
     if (read_failed)
-        return 0;
-    return load_key_set_image(std::span<const std::uint8_t>(read_buffer, got));
+        return table_read::read_error;
+    return read_key_set_image(std::span<const std::uint8_t>(read_buffer, got));
 }
 
-int load_key_set_image(std::span<const std::uint8_t> image)
+table_read read_key_set_image(std::span<const std::uint8_t> image)
 {
     const std::span<const std::uint8_t> bytes = image.first(std::min(image.size(), max_set_read));
     const auto last_binding = static_cast<std::int16_t>(le16_at(bytes, last_binding_offset));
     const auto last_pool_word = static_cast<std::int16_t>(le16_at(bytes, last_pool_word_offset));
     if (le16_at(bytes, set_version_offset) != set_version || !fits(last_binding, max_bindings) ||
         !fits(last_pool_word, max_pool_words)) {
-        std::printf("Incompatible Key file\n");
-        return 0;
+        return table_read::incompatible;
     }
 
     key_set_table.last_binding = last_binding;
@@ -64,5 +71,15 @@ int load_key_set_image(std::span<const std::uint8_t> image)
     }
     for (int word = 0; word <= last_pool_word; ++word, at += 2)
         key_set_table.string_pool[word] = le16_at(bytes, at);
-    return 1;
+    return table_read::loaded;
+}
+
+int load_key_set(const char* file_name)
+{
+    return loaded_or_told(read_key_set(file_name));
+}
+
+int load_key_set_image(std::span<const std::uint8_t> image)
+{
+    return loaded_or_told(read_key_set_image(image));
 }

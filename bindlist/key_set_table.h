@@ -58,13 +58,27 @@ struct key_set_storage {
 // All zero until a load succeeds; a failed load leaves it as it was.
 extern key_set_storage key_set_table;
 
-// Reads the named file, exactly as named, into key_set_table. Gives 1 when it
-// loaded, 0 when the file cannot be opened or read, or is of another format or
-// too big for the table; only the last two print a message.
+// How reading a table into key_set_table ended.
+enum class table_read : std::uint8_t {
+    loaded,
+    cannot_open,   // missing, or not to be read by this user
+    read_error,    // the read itself failed
+    incompatible,  // another format, or counts too big for the table
+};
+
+// Reads the named file, exactly as named, into key_set_table, printing
+// nothing. A table that is not loaded leaves key_set_table as it was.
+table_read read_key_set(const char* file_name);
+
+// Loads a table from the bytes of a file already read, as read_key_set does
+// after its read: bytes past the image, or past the first max_set_read of it,
+// count as zeros. Gives loaded or incompatible.
+table_read read_key_set_image(std::span<const std::uint8_t> image);
+
+// The listing's load: read_key_set, then "Incompatible Key file" on standard
+// output for a table of another format or counts that do not fit. Gives 1
+// when it loaded, else 0.
 int load_key_set(const char* file_name);
 
-// Loads a table from the bytes of a file already read, as load_key_set does
-// after its read: bytes past the image, or past the first max_set_read of it,
-// count as zeros. Gives 1, or 0 with the message for another format or counts
-// that do not fit.
+// The same after a read: read_key_set_image with the listing's message.
 int load_key_set_image(std::span<const std::uint8_t> image);

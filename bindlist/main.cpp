@@ -4,7 +4,6 @@
 #include "binding_listing.h"
 #include "key_set_table.h"
 #include "program_entry.h"
-#include "single_key_file.h"
 #include "standard_output.h"
 #include "visible_text.h"
 

@@ -1,10 +1,7 @@
-// The single-key report: the one binding a single_key_save file holds, recorded macros included.
+// Reading a single-key file's numbers as the editor's text mode delivers them.
 #include "single_key_file.h"
 
-#include "binding_printing.h"
 #include "blank_character.h"
-#include "key_names.h"
-#include "untouched_open.h"
 
 namespace {
 
@@ -55,45 +52,4 @@ int read_single_key_number(single_key_reader& reader, std::uint16_t& word)
         reader.pending = c;
     word = negative ? static_cast<std::uint16_t>(0u - magnitude) : magnitude;
     return 1;
-}
-
-int list_single_key_file(const char* file_name)
-{
-    std::FILE* file = open_single_key_untouched(file_name);
-    if (file == nullptr)
-        return 0;
-    const int status = report_single_key(file);
-    std::fclose(file);
-    return status;
-}
-
-int report_single_key(std::FILE* file)
-{
-    single_key_reader reader{file};
-    std::uint16_t key1 = 0, key2 = 0, key3 = 0, kind = 0, value = 0;
-    const bool complete = read_single_key_number(reader, key1) && read_single_key_number(reader, key2) &&
-                          read_single_key_number(reader, key3) && read_single_key_number(reader, kind) &&
-                          read_single_key_number(reader, value);
-    if (!complete)
-        return 0;
-
-    char name[key_sequence_name_size];
-    key_sequence_name(name, key1, key2, key3);
-    std::putchar('\n');
-    print_name_field(name);
-    // No table is loaded in this mode: with an empty pool, a SKRIB binding
-    // shows an empty name.
-    if (print_description_line(kind, value, {}, true) == 1) {
-        // The file may hold a list of any length, so each number is described
-        // as it is read, and none is read past the 0 that ends the list. Text
-        // that is no number ends the list just as the end of the file does.
-        step_walk walk = start_step_walk(kind, single_key_step_labels);
-        std::uint16_t step = 0;
-        int more = 1;
-        while (more == 1 && read_single_key_number(reader, step) == 1)
-            more = walk_steps(walk, {&step, 1});
-        end_step_walk(walk);
-    }
-    // A read error among the steps cut the report short: it is no report.
-    return std::ferror(file) ? 0 : 1;
 }

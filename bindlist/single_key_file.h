@@ -1,4 +1,4 @@
-// The single-key report: the one binding a single_key_save file holds, recorded macros included.
+// A single-key file: the one binding a single_key_save file holds, recorded macros included, and how its numbers are read.
 #pragma once
 
 #include <cstdint>
@@ -29,15 +29,3 @@ struct single_key_reader {
 // any length, into word as its exact low 16 bits. Gives 1, or 0 when the file
 // ends or the text there is no number; the caller reads no further then.
 int read_single_key_number(single_key_reader& reader, std::uint16_t& word);
-
-// Prints the report of the named file. Gives 1 when it printed one, 0 when
-// the file cannot be opened for reading and updating, counts as read-only, or
-// its five leading numbers cannot all be read (nothing is printed then), and
-// 0 as well when a read error cut the report short.
-int list_single_key_file(const char* file_name);
-
-// Prints the report of a single-key file already open for reading, from where
-// it stands; the caller keeps the file and closes it. Gives 1 when it printed
-// one, 0 when the five leading numbers cannot all be read or a read error
-// ended the file early.
-int report_single_key(std::FILE* file);

@@ -1,6 +1,7 @@
 // Opening the user's files so that reading them leaves every time stamp as it was.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 
 // Opens a key set table for reading, in binary, or gives nullptr. Where the
@@ -13,4 +14,6 @@ std::FILE* open_table_untouched(const char* file_name);
 // file counts as read-only (read_only_rule.h) or is no regular file (a
 // pipe, a device, which a read could leave waiting forever). The access
 // time stays as with open_table_untouched.
-std::FILE* open_single_key_untouched(const char* file_name);
+// refused, when given, is told why nullptr came back.
+enum class single_key_refusal : std::uint8_t { none, cannot_open, read_only, not_a_file };
+std::FILE* open_single_key_untouched(const char* file_name, single_key_refusal* refused = nullptr);

@@ -32,14 +32,20 @@ std::FILE* open_table_untouched(const char* file_name)
     return open_stream(file_name, O_RDONLY, "rb");
 }
 
-std::FILE* open_single_key_untouched(const char* file_name)
+std::FILE* open_single_key_untouched(const char* file_name, single_key_refusal* refused)
 {
+    single_key_refusal unused = single_key_refusal::none;
+    single_key_refusal& why = refused != nullptr ? *refused : unused;
+    why = single_key_refusal::cannot_open;
     // Not blocking, so that opening a FIFO does not wait for a writer.
     std::FILE* file = open_stream(file_name, O_RDONLY | O_NONBLOCK, "r");
     if (file == nullptr)
         return nullptr;
     const opened_file_status status = status_of_opened_file(fileno(file), file_name);
-    if (!status.stored || status.read_only) {
+    why = !status.stored ? single_key_refusal::not_a_file
+          : status.read_only ? single_key_refusal::read_only
+                             : single_key_refusal::none;
+    if (why != single_key_refusal::none) {
         std::fclose(file);
         return nullptr;
     }

@@ -56,15 +56,21 @@ std::FILE* open_table_untouched(const char* file_name)
     return stream_of(file, _O_RDONLY, "rb");
 }
 
-std::FILE* open_single_key_untouched(const char* file_name)
+std::FILE* open_single_key_untouched(const char* file_name, single_key_refusal* refused)
 {
+    single_key_refusal unused = single_key_refusal::none;
+    single_key_refusal& why = refused != nullptr ? *refused : unused;
+    why = single_key_refusal::cannot_open;
     // Opened for reading only: a handle that could write makes the system
     // tell watchers and backup tools that the file changed.
     const HANDLE file = open_handle(file_name, GENERIC_READ);
     if (file == INVALID_HANDLE_VALUE)
         return nullptr;
     const opened_file_status status = status_of_opened_file(reinterpret_cast<std::intptr_t>(file), file_name);
-    if (!status.stored || status.read_only) {
+    why = !status.stored ? single_key_refusal::not_a_file
+          : status.read_only ? single_key_refusal::read_only
+                             : single_key_refusal::none;
+    if (why != single_key_refusal::none) {
         CloseHandle(file);
         return nullptr;
     }

@@ -7,6 +7,7 @@
 
 #include "key_set_table.h"
 #include "scratch_file.h"
+#include "binding_listing.h"
 #include "single_key_file.h"
 
 namespace {

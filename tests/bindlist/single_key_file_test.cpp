@@ -1,4 +1,5 @@
 // Reading the numbers of a single-key file the way the editor's text mode delivers them.
+#include "binding_listing.h"
 #include "single_key_file.h"
 
 #include <cstdio>
