@@ -1,8 +1,11 @@
 // The keyboard map: one self-contained HTML page that draws the bindings of a file on a keyboard and lists them in a table.
 #include "binding_html.h"
 
+#include <cstdio>
+#include <cstring>
+
 #include "html_text.h"
-#include "key_names.h"
+#include "json_text.h"
 
 namespace {
 
@@ -75,18 +78,26 @@ const kind_words& words_of(binding_kind kind)
     return kinds[5];
 }
 
-void append_code(std::string& html, const char* bytes, std::size_t size)
+void append_code(document_buffer& html, const char* bytes, std::size_t size)
 {
-    html += "<code>";
+    append_text(html, "<code>");
     append_html_text(html, bytes, size);
-    html += "</code>";
+    append_text(html, "</code>");
 }
 
+void append_count(document_buffer& html, std::size_t count, const char* one, const char* more)
+{
+    append_word(html, static_cast<unsigned>(count));
+    append_text(html, count == 1 ? one : more);
+}
+
+// A run is written once it is whole, so that a character cut in two by the
+// pieces still reads as one.
 void end_run(binding_page& page)
 {
-    append_html_text(page.rows, page.run.data(), page.run.size());
-    page.rows += "</code></li>\n";
-    page.run.clear();
+    append_html_text(page.rows, page.run.bytes, page.run.size);
+    append_text(page.rows, "</code></li>\n");
+    page.run.size = 0;
     page.in_run = false;
 }
 
@@ -94,78 +105,109 @@ void add_steps(binding_page& page, const binding_description& binding)
 {
     for (std::size_t i = 0; i < binding.step_count; ++i) {
         const binding_step& step = binding.steps[i];
-        if (step.kind == step_kind::keystrokes && step.continued_from_last_piece) {
-            page.run.append(step.keystrokes.bytes, step.keystrokes.size);
+        if (step.kind == step_kind::keystrokes && step.continued_from_last_piece && page.in_run) {
+            append_bytes(page.run, step.keystrokes.bytes, step.keystrokes.size);
         } else {
-            page.rows += page.steps == 0 ? "<ol class=\"steps\">\n<li>" : "<li>";
+            append_text(page.rows, page.steps == 0 ? "<ol class=\"steps\">\n<li>" : "<li>");
             ++page.steps;
             if (step.kind == step_kind::keystrokes) {
-                page.rows += "Keystrokes <code>";
-                page.run.assign(step.keystrokes.bytes, step.keystrokes.size);
+                append_text(page.rows, "Keystrokes <code>");
+                page.run.size = 0;
+                append_bytes(page.run, step.keystrokes.bytes, step.keystrokes.size);
                 page.in_run = true;
             } else {
-                page.rows += step.kind == step_kind::function ? "Function " : "Key ";
-                append_code(page.rows, step.name, std::char_traits<char>::length(step.name));
-                page.rows += "</li>\n";
+                append_text(page.rows, step.kind == step_kind::function ? "Function " : "Key ");
+                append_code(page.rows, step.name, std::strlen(step.name));
+                append_text(page.rows, "</li>\n");
             }
         }
-        // A run is written once it is whole, so that a character cut in two
-        // by the pieces still reads as one.
         if (step.kind == step_kind::keystrokes && !step.continues_in_next_piece)
             end_run(page);
     }
 }
 
-void append_count(std::string& html, std::size_t count, const char* one, const char* more)
+// The binding's line in the caps' titles: its keys, its kind, and the
+// function's name, the character or the SKRIB text.
+void append_title_start(document_buffer& titles, const binding_description& binding)
 {
-    html += std::to_string(count);
-    html += count == 1 ? one : more;
+    append_html_text(titles, binding.keys);
+    append_text(titles, " \xE2\x80\x94 ");
+    append_text(titles, words_of(binding.kind).shown);
+    const char typed = static_cast<char>(binding.character);
+    switch (binding.kind) {
+    case binding_kind::function:
+        append_text(titles, " '");
+        append_html_text(titles, binding.function);
+        append_char(titles, '\'');
+        break;
+    case binding_kind::character:
+        append_text(titles, " '");
+        append_html_text(titles, &typed, 1);
+        append_char(titles, '\'');
+        break;
+    case binding_kind::skrib:
+        append_text(titles, " '");
+        append_html_text(titles, binding.skrib.bytes, binding.skrib.size);
+        append_char(titles, '\'');
+        break;
+    case binding_kind::unknown:
+        append_text(titles, ", kind word ");
+        append_word(titles, binding.kind_code);
+        break;
+    case binding_kind::macro:
+    case binding_kind::recorded:
+        break;  // the number of steps follows once they are all read
+    }
+}
+
+void report_failure(const char* file_name, const char* what)
+{
+    // The line --json gives: the name as given, no control byte of it raw.
+    document_buffer line;
+    append_text(line, "bindlist: ");
+    append_json_string(line, file_name);
+    append_text(line, ": ");
+    append_text(line, what);
+    append_char(line, '\n');
+    if (line.out_of_memory)
+        std::fprintf(stderr, "bindlist: %s\n", what);
+    else
+        write_document(line, stderr);
+    free_document(line);
 }
 
 }  // namespace
 
 void add_page_binding(binding_page& page, const binding_description& binding)
 {
-    const kind_words& words = words_of(binding.kind);
-    map_binding line;
-    char first_key[key_sequence_name_size];
-    key_sequence_name(first_key, binding.codes[0], 0, 0);
-    line.first_key = first_key;
+    if (page.count == max_bindings)
+        return;
+    map_binding& line = page.map[page.count++];
+    line.first_key = binding.codes[0];
     line.kind = binding.kind;
-    append_html_text(line.title, binding.keys);
-    line.title += " \xE2\x80\x94 ";
-    line.title += words.shown;
+    line.title_start = page.titles.size;
+    append_title_start(page.titles, binding);
 
-    std::string& rows = page.rows;
-    rows += "<tr class=\"";
-    rows += kind_class(binding.kind);
-    rows += "\"><td>";
-    append_code(rows, binding.keys, std::char_traits<char>::length(binding.keys));
-    rows += "</td><td>";
-    rows += words.shown;
-    rows += "</td><td>";
+    document_buffer& rows = page.rows;
+    append_text(rows, "<tr class=\"");
+    append_text(rows, kind_class(binding.kind));
+    append_text(rows, "\"><td>");
+    append_code(rows, binding.keys, std::strlen(binding.keys));
+    append_text(rows, "</td><td>");
+    append_text(rows, words_of(binding.kind).shown);
+    append_text(rows, "</td><td>");
     page.steps = 0;
-    page.run.clear();
+    page.run.size = 0;
     page.in_run = false;
+    const char typed = static_cast<char>(binding.character);
     switch (binding.kind) {
     case binding_kind::function:
-        line.title += " '";
-        append_html_text(line.title, binding.function);
-        line.title += '\'';
-        append_code(rows, binding.function, std::char_traits<char>::length(binding.function));
+        append_code(rows, binding.function, std::strlen(binding.function));
         break;
-    case binding_kind::character: {
-        const char typed = static_cast<char>(binding.character);
-        line.title += " '";
-        append_html_text(line.title, &typed, 1);
-        line.title += '\'';
+    case binding_kind::character:
         append_code(rows, &typed, 1);
         break;
-    }
     case binding_kind::skrib:
-        line.title += " '";
-        append_html_text(line.title, binding.skrib.bytes, binding.skrib.size);
-        line.title += '\'';
         append_code(rows, binding.skrib.bytes, binding.skrib.size);
         break;
     case binding_kind::macro:
@@ -173,13 +215,10 @@ void add_page_binding(binding_page& page, const binding_description& binding)
         add_steps(page, binding);
         break;
     case binding_kind::unknown:
-        line.title += ' ';
-        line.title += std::to_string(binding.kind_code);
-        rows += "kind word ";
-        rows += std::to_string(binding.kind_code);
+        append_text(rows, "kind word ");
+        append_word(rows, binding.kind_code);
         break;
     }
-    page.map.push_back(std::move(line));
 }
 
 void add_page_steps(binding_page& page, const binding_description& binding)
@@ -189,92 +228,114 @@ void add_page_steps(binding_page& page, const binding_description& binding)
 
 void end_page_binding(binding_page& page)
 {
-    map_binding& line = page.map.back();
+    map_binding& line = page.map[page.count - 1];
     if (line.kind == binding_kind::macro || line.kind == binding_kind::recorded) {
         // A run the last piece left open is ended by the end of the list.
         if (page.in_run)
             end_run(page);
-        line.title += ", ";
-        append_count(line.title, page.steps, " step", " steps");
-        page.rows += page.steps == 0 ? "no steps" : "</ol>";
+        append_text(page.titles, ", ");
+        append_count(page.titles, page.steps, " step", " steps");
+        append_text(page.rows, page.steps == 0 ? "no steps" : "</ol>");
     }
-    page.rows += "</td></tr>\n";
+    line.title_size = page.titles.size - line.title_start;
+    append_text(page.rows, "</td></tr>\n");
 }
 
-std::string page_html(const binding_page& page, const char* file_name, file_mode mode)
+void append_page_html(document_buffer& html, const binding_page& page, const char* file_name, file_mode mode)
 {
-    std::string html = page_head_start;
+    append_text(html, page_head_start);
     append_html_text(html, file_name);
-    html += "</title>\n";
-    html += page_style;
-    html += "<body>\n<h1>Key bindings of <code>";
+    append_text(html, "</title>\n");
+    append_text(html, page_style);
+    append_text(html, "<body>\n<h1>Key bindings of <code>");
     append_html_text(html, file_name);
-    html += "</code></h1>\n<p>";
-    append_count(html, page.map.size(), " binding", " bindings");
-    html += mode == file_mode::table ? " in this key set table." : " in this single-key file.";
-    html += " Each key that starts a binding has the colour of its kind; the name of every binding that starts"
-            " there shows when the pointer rests on it.</p>\n";
-    html += "<ul class=\"legend\">\n";
+    append_text(html, "</code></h1>\n<p>");
+    append_count(html, page.count, " binding", " bindings");
+    append_text(html, mode == file_mode::table ? " in this key set table." : " in this single-key file.");
+    append_text(html, " Each key that starts a binding has the colour of its kind; the name of every binding that"
+                      " starts there shows when the pointer rests on it.</p>\n<ul class=\"legend\">\n");
     for (const kind_words& words : kinds) {
         std::size_t count = 0;
-        for (const map_binding& line : page.map)
-            count += line.kind == words.kind;
-        html += "<li class=\"";
-        html += kind_class(words.kind);
-        html += "\">";
-        html += words.shown;
-        html += ": ";
-        html += words.meaning;
-        html += " (";
-        html += std::to_string(count);
-        html += ")</li>\n";
+        for (std::size_t index = 0; index < page.count; ++index)
+            count += page.map[index].kind == words.kind;
+        append_text(html, "<li class=\"");
+        append_text(html, kind_class(words.kind));
+        append_text(html, "\">");
+        append_text(html, words.shown);
+        append_text(html, ": ");
+        append_text(html, words.meaning);
+        append_text(html, " (");
+        append_word(html, static_cast<unsigned>(count));
+        append_text(html, ")</li>\n");
     }
-    html += "<li class=\"free\">Starts no binding</li>\n</ul>\n";
-    append_keyboard_maps(html, page.map);
-    html += "<h2>Every binding</h2>\n";
-    if (page.map.empty()) {
-        html += "<p>The file holds no binding.</p>\n";
+    append_text(html, "<li class=\"free\">Starts no binding</li>\n</ul>\n");
+    append_keyboard_maps(html, page.map, page.count, page.titles);
+    append_text(html, "<h2>Every binding</h2>\n");
+    if (page.count == 0) {
+        append_text(html, "<p>The file holds no binding.</p>\n");
     } else {
-        html += "<table>\n<thead><tr><th>Keys</th><th>Kind</th><th>What it does</th></tr></thead>\n<tbody>\n";
-        html += page.rows;
-        html += "</tbody>\n</table>\n";
+        append_text(html, "<table>\n<thead><tr><th>Keys</th><th>Kind</th><th>What it does</th></tr></thead>\n"
+                          "<tbody>\n");
+        append_bytes(html, page.rows.bytes, page.rows.size);
+        append_text(html, "</tbody>\n</table>\n");
     }
-    html += "</body>\n</html>\n";
-    return html;
+    append_text(html, "</body>\n</html>\n");
+    if (page.titles.out_of_memory || page.rows.out_of_memory || page.run.out_of_memory)
+        html.out_of_memory = true;
 }
 
-source_failure build_binding_page(const char* file_name, file_mode mode, std::string& html)
+void free_binding_page(binding_page& page)
 {
-    binding_page page;
+    free_document(page.titles);
+    free_document(page.rows);
+    free_document(page.run);
+}
+
+int print_html_report(const char* file_name, file_mode mode)
+{
+    // Program-wide, as the table is: the map of a full table is too big for a stack.
+    static binding_page page;
+    page = {};
+    source_failure failure = source_failure::none;
     if (mode == file_mode::table) {
-        const source_failure failure = load_table_source(file_name);
-        if (failure != source_failure::none)
-            return failure;
-        const int count = table_binding_count();
+        failure = load_table_source(file_name);
+        const int count = failure == source_failure::none ? table_binding_count() : 0;
         for (int position = 0; position < count; ++position) {
             add_page_binding(page, describe_table_binding(position));
             end_page_binding(page);
         }
     } else {
         single_key_walk walk;
-        source_failure failure = open_single_key_source(file_name, walk);
-        if (failure != source_failure::none)
-            return failure;
-        binding_description binding{};
-        failure = describe_single_key(walk, binding);
+        failure = open_single_key_source(file_name, walk);
         if (failure == source_failure::none) {
-            add_page_binding(page, binding);
-            while (binding.more_steps) {
-                describe_more_steps(walk, binding);
-                add_page_steps(page, binding);
+            binding_description binding{};
+            failure = describe_single_key(walk, binding);
+            if (failure == source_failure::none) {
+                add_page_binding(page, binding);
+                while (binding.more_steps) {
+                    describe_more_steps(walk, binding);
+                    add_page_steps(page, binding);
+                }
+                end_page_binding(page);
+                failure = single_key_walk_outcome(walk);
             }
-            end_page_binding(page);
-            failure = single_key_walk_outcome(walk);
+            close_single_key_source(walk);
         }
-        close_single_key_source(walk);
-        if (failure != source_failure::none)
-            return failure;
     }
-    html = page_html(page, file_name, mode);
-    return source_failure::none;
+    document_buffer html;
+    if (failure == source_failure::none)
+        append_page_html(html, page, file_name, mode);
+    int status = 1;
+    if (failure != source_failure::none) {
+        report_failure(file_name, source_failure_text(failure));
+    } else if (html.out_of_memory) {
+        report_failure(file_name, "out of memory for the page");
+    } else {
+        // A failed write is the program's to report, as for every form.
+        write_document(html, stdout);
+        status = 0;
+    }
+    free_document(html);
+    free_binding_page(page);
+    return status;
 }

@@ -2,22 +2,25 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
-#include <vector>
 
 #include "binding_description.h"
+#include "document_buffer.h"
+#include "key_set_table.h"
 #include "keyboard_map.h"
 
 // A page being built, one binding after another in the listing's order.
 struct binding_page {
-    std::vector<map_binding> map;
-    std::string rows;       // the table's rows so far, HTML
-    std::string run;        // the bytes of the keystroke run being gathered
-    bool in_run = false;    // a keystroke run may go on into the next piece
-    std::size_t steps = 0;  // step lines of the binding still open
+    map_binding map[max_bindings];
+    std::size_t count = 0;
+    document_buffer titles;  // every binding's line for the caps' titles
+    document_buffer rows;    // the table's rows
+    document_buffer run;     // the bytes of the keystroke run being gathered
+    bool in_run = false;     // a keystroke run may go on into the next piece
+    std::size_t steps = 0;   // step lines of the binding still open
 };
 
-// Starts the row of a binding with its first piece of steps.
+// Starts the row of a binding with its first piece of steps. A binding past
+// max_bindings is not added (no file holds one).
 void add_page_binding(binding_page& page, const binding_description& binding);
 
 // The next piece of the open binding's steps.
@@ -26,10 +29,12 @@ void add_page_steps(binding_page& page, const binding_description& binding);
 // Ends the open binding's row and its line on the map.
 void end_page_binding(binding_page& page);
 
-// The whole page: head, keyboard map, legend and table.
-std::string page_html(const binding_page& page, const char* file_name, file_mode mode);
+// Appends the whole page: head, legend, keyboard map and table.
+void append_page_html(document_buffer& html, const binding_page& page, const char* file_name, file_mode mode);
 
-// Describes the named file and builds its page in html. Gives
-// source_failure::none, or why the file could not be described; html is
-// then left as it was.
-source_failure build_binding_page(const char* file_name, file_mode mode, std::string& html);
+void free_binding_page(binding_page& page);
+
+// Writes the page of the named file to standard output and gives 0. On any
+// failure, the file's or the output's, it writes nothing on standard
+// output, one line on standard error, and gives 1.
+int print_html_report(const char* file_name, file_mode mode);

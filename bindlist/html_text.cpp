@@ -36,54 +36,61 @@ std::size_t sequence_length(const unsigned char* bytes, std::size_t size)
     return length;
 }
 
-// The visible form holds printable ASCII, tab, well-formed UTF-8 of U+00A0
-// and above, and lone bytes of 0xA0-0xFF: each of those is one character here.
-void append_escaped(std::string& page, const unsigned char* shown, std::size_t size)
+// Bytes as the terminal shows them, through its own encoder. Handed only
+// control bytes and C1 sequences, it holds nothing back.
+void append_visible_form(document_buffer& page, const unsigned char* bytes, std::size_t size)
 {
-    std::size_t at = 0;
-    while (at < size) {
-        const unsigned char byte = shown[at];
-        if (byte >= 0x80) {
-            const std::size_t length = sequence_length(shown + at, size - at);
-            if (length > 0) {
-                page.append(reinterpret_cast<const char*>(shown + at), length);
-                at += length;
-            } else {
-                page += static_cast<char>(0xC0 | (byte >> 6));
-                page += static_cast<char>(0x80 | (byte & 0x3F));
-                ++at;
-            }
-            continue;
-        }
-        switch (byte) {
-        case '<': page += "&lt;"; break;
-        case '>': page += "&gt;"; break;
-        case '&': page += "&amp;"; break;
-        case '"': page += "&quot;"; break;
-        case '\'': page += "&#39;"; break;
-        default: page += static_cast<char>(byte); break;
-        }
-        ++at;
+    visible_encoder encoder;
+    char out[visible_form_room];
+    for (std::size_t i = 0; i < size; ++i)
+        append_bytes(page, out, encode_visible_byte(encoder, bytes[i], out));
+    append_bytes(page, out, finish_visible_text(encoder, out));
+}
+
+// A byte of no well-formed sequence.
+void append_single_byte(document_buffer& page, unsigned char byte)
+{
+    switch (byte) {
+    case '<': append_text(page, "&lt;"); return;
+    case '>': append_text(page, "&gt;"); return;
+    case '&': append_text(page, "&amp;"); return;
+    case '"': append_text(page, "&quot;"); return;
+    case '\'': append_text(page, "&#39;"); return;
+    default: break;
+    }
+    if (byte >= 0xA0) {
+        append_char(page, static_cast<char>(0xC0 | (byte >> 6)));
+        append_char(page, static_cast<char>(0x80 | (byte & 0x3F)));
+    } else if (byte == '\t' || (byte >= 0x20 && byte < 0x7F)) {
+        append_char(page, static_cast<char>(byte));
+    } else {
+        append_visible_form(page, &byte, 1);
     }
 }
 
 }  // namespace
 
-void append_html_text(std::string& page, const char* bytes, std::size_t size)
+void append_html_text(document_buffer& page, const char* text_bytes, std::size_t size)
 {
-    // The terminal's visible form first, so that a control byte reads here as
-    // it reads in the listing; then what HTML needs of that form.
-    std::string shown;
-    shown.reserve(size);
-    visible_encoder encoder;
-    char out[visible_form_room];
-    for (std::size_t i = 0; i < size; ++i)
-        shown.append(out, encode_visible_byte(encoder, static_cast<unsigned char>(bytes[i]), out));
-    shown.append(out, finish_visible_text(encoder, out));
-    append_escaped(page, reinterpret_cast<const unsigned char*>(shown.data()), shown.size());
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text_bytes);
+    // A sequence that breaks off gives its bytes one by one, as the
+    // terminal's encoder gives them back when it sees the break.
+    for (std::size_t at = 0; at < size;) {
+        const std::size_t length = bytes[at] >= 0x80 ? sequence_length(bytes + at, size - at) : 0;
+        if (length == 0) {
+            append_single_byte(page, bytes[at]);
+            ++at;
+            continue;
+        }
+        if (bytes[at] == 0xC2 && bytes[at + 1] <= 0x9F)
+            append_visible_form(page, bytes + at, length);  // a C1 control
+        else
+            append_bytes(page, text_bytes + at, length);
+        at += length;
+    }
 }
 
-void append_html_text(std::string& page, const char* text)
+void append_html_text(document_buffer& page, const char* text)
 {
     append_html_text(page, text, std::strlen(text));
 }
