@@ -2,9 +2,11 @@
 #include <cstdio>
 
 #include "binding_listing.h"
-#include "key_set_table.h"
+#include "command_line.h"
+#include "json_report.h"
 #include "program_entry.h"
 #include "standard_output.h"
+#include "tool_version.h"
 #include "visible_text.h"
 
 namespace {
@@ -12,22 +14,46 @@ namespace {
 constexpr int exit_report_ran = 0;        // an empty table counts as a report
 constexpr int exit_file_unusable = 1;     // missing, unreadable, incompatible or unreadable numbers
 constexpr int exit_output_failed = 1;     // the report could not be written whole
-constexpr int exit_wrong_arguments = 2;   // the usage text, or the switch with the wrong number of files
+constexpr int exit_wrong_arguments = 2;   // a usage text, or the switch with the wrong number of files
 
-// Only the whole first argument is the switch, in either letter case; "-sx"
-// or "-x" are names of table files.
-bool is_single_key_switch(const char* argument)
-{
-    return argument[0] == '-' && (argument[1] == 's' || argument[1] == 'S') && argument[2] == '\0';
-}
-
-void print_usage()
+// The old forms' usage text, on standard output after the credit lines.
+void print_old_usage()
 {
     std::printf("Usage:\n"
                 "\tInfo on single_key_save macro file\n"
                 "\t\tBINDLIST -s [single_key_save macro filename] \n"
                 "\tInfo on keystroke in .SET table\n"
                 "\t\tBINDLIST [.SET table] \n\n");
+}
+
+void print_help(std::FILE* stream)
+{
+    std::fputs("Usage: bindlist [--json | --html] [--] TABLE\n"
+               "       bindlist [--json | --html] -s [--] SINGLE_KEY_FILE\n"
+               "       bindlist --help | --version\n"
+               "\n"
+               "Lists the key bindings of a key set table (.SET), or with -s (or -S) the\n"
+               "one binding of a single-key file, sorted by key sequence.\n"
+               "\n"
+               "  -s, -S     the file is a single-key file (only as the first operand)\n"
+               "  --json     one JSON document of the same bindings, for scripts\n"
+               "  --html     one HTML page: a keyboard map and a table of the bindings\n"
+               "  --help     print this text and exit\n"
+               "  --version  print the version and exit\n"
+               "  --         end of the options: what follows is a file name\n"
+               "\n"
+               "Exit status: 0 when the report was written, 1 when the file or the\n"
+               "output failed, 2 for a wrong command line.\n",
+               stream);
+}
+
+void print_credit_lines()
+{
+    std::printf("Tarvo 3.10 Programmer's Text Editor\n"
+                "Bindlist Program\n"
+                "%s edition, from the Tarvo tools project\n"
+                "\n",
+                platform_name);
 }
 
 int list_table(const char* file_name)
@@ -52,22 +78,50 @@ int list_single_key(const char* file_name)
     return list_single_key_file(file_name) != 0 ? exit_report_ran : exit_file_unusable;
 }
 
-int run_report(int argc, char** argv)
+int usage_error(const char* reason)
 {
-    std::printf("Tarvo 3.10 Programmer's Text Editor\n"
-                "Bindlist Program\n"
-                "%s edition, from the Tarvo tools project\n"
-                "\n",
-                platform_name);
-    const int arguments = argc - 1;
-    if (arguments >= 1 && is_single_key_switch(argv[1])) {
-        if (arguments != 2)
-            return exit_wrong_arguments;
-        return list_single_key(argv[2]);
+    std::fprintf(stderr, "bindlist: %s\n", reason);
+    print_help(stderr);
+    return exit_wrong_arguments;
+}
+
+// Every form of report is chosen here, and nowhere else.
+int write_report(const bindlist_command& command)
+{
+    switch (command.form) {
+    case report_form::listing:
+        print_credit_lines();
+        return command.mode == file_mode::single_key ? list_single_key(command.file) : list_table(command.file);
+    case report_form::json:
+        return print_json_report(command.file, command.mode);
+    case report_form::html:
+        // The keyboard map's renderer plugs in here.
+        return usage_error("--html is not available in this build");
     }
-    if (arguments == 1)
-        return list_table(argv[1]);
-    print_usage();
+    return exit_wrong_arguments;
+}
+
+int run(const bindlist_command& command)
+{
+    switch (command.action) {
+    case command_action::report:
+        return write_report(command);
+    case command_action::help:
+        print_help(stdout);
+        return exit_report_ran;
+    case command_action::version:
+        std::printf("bindlist (Tarvo tools) %s\n", tools_version);
+        return exit_report_ran;
+    case command_action::usage_error:
+        return usage_error(command.reason);
+    case command_action::old_usage:
+        print_credit_lines();
+        print_old_usage();
+        return exit_wrong_arguments;
+    case command_action::old_switch_count:
+        print_credit_lines();
+        return exit_wrong_arguments;
+    }
     return exit_wrong_arguments;
 }
 
@@ -75,7 +129,7 @@ int run_report(int argc, char** argv)
 
 int program_main(int argc, char** argv)
 {
-    const int status = run_report(argc, argv);
+    const int status = run(parse_command_line(argc, argv));
     // A failure the report did not stop at keeps the cause its write left.
     if (!output_failed() && output_reached())
         return status;
