@@ -291,10 +291,17 @@ void free_binding_page(binding_page& page)
     free_document(page.run);
 }
 
+namespace {
+
+// Program-wide, as the table is: the map of a full table is more than a
+// stack should hold.
+binding_page report_page;
+
+}  // namespace
+
 int print_html_report(const char* file_name, file_mode mode)
 {
-    // Program-wide, as the table is: the map of a full table is too big for a stack.
-    static binding_page page;
+    binding_page& page = report_page;
     page = {};
     source_failure failure = source_failure::none;
     if (mode == file_mode::table) {
