@@ -34,8 +34,7 @@ void print_keystrokes(const binding_step& step, const step_labels& labels)
         std::putchar('\'');
         open_run = start_outside_text(stdout);
     }
-    for (std::size_t i = 0; i < step.keystrokes.size; ++i)
-        put_outside_byte(open_run, static_cast<unsigned char>(step.keystrokes.bytes[i]));
+    put_outside_bytes(open_run, step.keystrokes.bytes, step.keystrokes.size);
     if (step.continues_in_next_piece)
         return;
     end_outside_text(open_run);

@@ -2,6 +2,8 @@
 #include "key_set_table.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <cstdio>
 #include <span>
 
@@ -13,6 +15,19 @@ key_set_storage key_set_table;
 namespace {
 
 std::uint8_t read_buffer[max_set_read];
+
+// A row is the five words of struct binding, in their order, with no padding.
+static_assert(sizeof(binding) == binding_size);
+
+// Copies size bytes of the image from offset on into storage, zeros for those past its end.
+void copy_or_zero(void* storage, std::span<const std::uint8_t> bytes, std::size_t offset, std::size_t size)
+{
+    const std::size_t present = offset < bytes.size() ? std::min(size, bytes.size() - offset) : 0;
+    auto* out = static_cast<std::uint8_t*>(storage);
+    if (present > 0)
+        std::memcpy(out, bytes.data() + offset, present);
+    std::memset(out + present, 0, size - present);
+}
 
 bool fits(int last, int capacity)
 {
@@ -56,21 +71,29 @@ table_read read_key_set_image(std::span<const std::uint8_t> image)
 
     key_set_table.last_binding = last_binding;
     key_set_table.last_pool_word = last_pool_word;
-    for (std::size_t i = 0; i < header_block_size; ++i) {
-        const std::size_t at = header_block_offset + i;
-        key_set_table.header_block[i] = at < bytes.size() ? bytes[at] : 0;
+    copy_or_zero(key_set_table.header_block, bytes, header_block_offset, header_block_size);
+    const auto rows = static_cast<std::size_t>(last_binding + 1);
+    const auto words = static_cast<std::size_t>(last_pool_word + 1);
+    const std::size_t pool_offset = bindings_offset + rows * binding_size;
+    if constexpr (std::endian::native == std::endian::little) {
+        // The file's rows and words are the storage's own bytes: one copy each,
+        // and zeros for what the file lacks. A loop over every word would cost
+        // the fuzz build an instrumented comparison per byte.
+        copy_or_zero(key_set_table.bindings, bytes, bindings_offset, rows * binding_size);
+        copy_or_zero(key_set_table.string_pool, bytes, pool_offset, words * 2);
+    } else {
+        std::size_t at = bindings_offset;
+        for (std::size_t row = 0; row < rows; ++row, at += binding_size) {
+            binding& b = key_set_table.bindings[row];
+            b.key1 = le16_at(bytes, at);
+            b.key2 = le16_at(bytes, at + 2);
+            b.key3 = le16_at(bytes, at + 4);
+            b.kind = le16_at(bytes, at + 6);
+            b.value = le16_at(bytes, at + 8);
+        }
+        for (std::size_t word = 0; word < words; ++word, at += 2)
+            key_set_table.string_pool[word] = le16_at(bytes, at);
     }
-    std::size_t at = bindings_offset;
-    for (int row = 0; row <= last_binding; ++row, at += binding_size) {
-        binding& b = key_set_table.bindings[row];
-        b.key1 = le16_at(bytes, at);
-        b.key2 = le16_at(bytes, at + 2);
-        b.key3 = le16_at(bytes, at + 4);
-        b.kind = le16_at(bytes, at + 6);
-        b.value = le16_at(bytes, at + 8);
-    }
-    for (int word = 0; word <= last_pool_word; ++word, at += 2)
-        key_set_table.string_pool[word] = le16_at(bytes, at);
     return table_read::loaded;
 }
 

@@ -14,3 +14,8 @@ bool is_terminal_output(std::FILE* stream)
     DWORD mode = 0;
     return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) != 0;
 }
+
+bool terminal_decodes_utf8()
+{
+    return true;
+}

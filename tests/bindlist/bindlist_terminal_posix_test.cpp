@@ -66,11 +66,49 @@ TEST_F(HostileInputs, AtATerminalTheirControlBytesShowInCaretNotation)
 {
     for (const hostile_case& c : cases) {
         SCOPED_TRACE(c.what);
-        const terminal_result result = run_at_terminal(BINDLIST_PATH, c.args, dir.path().string());
+        const terminal_result result =
+            run_at_terminal(BINDLIST_PATH, c.args, dir.path().string(), 15000, {"LC_ALL=C.UTF-8"});
         EXPECT_EQ(result.received, with_crlf(banner + c.visible));
         EXPECT_TRUE(WIFEXITED(result.wait_status) && WEXITSTATUS(result.wait_status) == report_ran)
             << result.wait_status;
     }
+}
+
+// A terminal that does not decode UTF-8 takes every byte of 0x80-0x9F for a
+// C1 control, 0x9B for CSI: U+201B (e2 80 9b) may not reach it whole.
+TEST_F(HostileInputs, AtATerminalOfAnotherCharacterSetEveryC1ByteShows)
+{
+    key_set_image image;
+    image.bindings.push_back({0x3B00, 0, 0, 2, add_pool_text(image, "q\xe2\x80\x9bq \xc3\xa9")});
+    dir.write("c1\xe2\x80\x9b.set", key_set_bytes(image));
+    const std::string raw = "Table Info of [c1\xe2\x80\x9b.set]\n" + field("f1") + "SKRIB: 'q\xe2\x80\x9bq \xc3\xa9'\n";
+    const std::string latin = "Table Info of [c1\xe2M-^@M-^[.set]\n" + field("f1") + "SKRIB: 'q\xe2M-^@M-^[q \xc3\xa9'\n";
+    struct row {
+        std::vector<std::string> environment;
+        std::string shown;
+    };
+    const std::vector<row> rows = {
+        {{"LC_ALL=C"}, latin},
+        {{"LC_ALL=", "LC_CTYPE=", "LANG=C"}, latin},
+        {{"LC_ALL=", "LC_CTYPE=", "LANG="}, latin},
+        {{"LC_ALL=", "LC_CTYPE=", "LANG=de_DE.ISO-8859-1"}, latin},
+        {{"LC_ALL=", "LC_CTYPE=en_US.utf8", "LANG=C"}, raw},
+        {{"LC_ALL=C.UTF-8", "LANG=C"}, raw},
+        {{"LC_ALL=", "LC_CTYPE=", "LANG=sr_RS.UTF-8@latin"}, raw},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(testing::PrintToString(r.environment));
+        const terminal_result result =
+            run_at_terminal(BINDLIST_PATH, {"c1\xe2\x80\x9b.set"}, dir.path().string(), 15000, r.environment);
+        EXPECT_EQ(result.received, with_crlf(banner + r.shown));
+    }
+    // Through a pipe the bytes stay as they are under every locale.
+    program_run how;
+    how.args = {"c1\xe2\x80\x9b.set"};
+    how.working_directory = dir.path().string();
+    run_options options;
+    options.environment = {"LC_ALL=C"};
+    EXPECT_EQ(run_program(BINDLIST_PATH, how, options).printed, banner + raw);
 }
 
 TEST_F(HostileInputs, ThroughAPipeEveryByteStaysAsItIs)

@@ -8,9 +8,10 @@
 namespace {
 
 // The text through the encoder byte by byte, as the tools hand it over.
-std::string visible_form(const std::string& bytes)
+std::string visible_form(const std::string& bytes, bool utf8 = true)
 {
     visible_encoder encoder;
+    encoder.utf8 = utf8;
     std::string shown;
     char out[visible_form_room];
     for (const char byte : bytes)
@@ -42,6 +43,11 @@ TEST(VisibleText, ControlBytesShowInCaretNotationAndTextPasses)
         {"the lowest and highest plain three-byte leads", "\xe1\x80\x80\xef\x80\x9f", "\xe1\x80\x80\xef\x80\x9f"},
         {"a four-byte character with continuations in 0x80-0x9F", "\xf0\x9d\x84\x9e", "\xf0\x9d\x84\x9e"},
         {"U+10FFFF, the highest character", "\xf4\x8f\xbf\xbf", "\xf4\x8f\xbf\xbf"},
+        {"the lowest and highest plain four-byte leads, continuations in 0x80-0x9F",
+         "\xf1\x80\x80\x80\xf3\x9f\x9f\x9f", "\xf1\x80\x80\x80\xf3\x9f\x9f\x9f"},
+        {"a plain four-byte lead with its second byte out of range", "\xf2\x7f\xf3\xc0", "\xf2^?\xf3\xc0"},
+        {"a plain four-byte lead cut off after two bytes", "\xf1\x9b\x9b", "\xf1M-^[M-^["},
+        {"the lowest three-byte character after E0", "\xe0\xa0\x80", "\xe0\xa0\x80"},
         {"the C1 controls U+0080 and U+009B", "\xc2\x80\xc2\x9b", "M-BM-^@M-BM-^["},
         {"the C1 control U+009F", "\xc2\x9f", "M-BM-^_"},
         {"Latin-1 bytes outside UTF-8", "\xe9t\xe9\xff", "\xe9t\xe9\xff"},
@@ -58,6 +64,21 @@ TEST(VisibleText, ControlBytesShowInCaretNotationAndTextPasses)
     for (const visible_case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(visible_form(c.bytes), c.shown);
+    }
+}
+
+TEST(VisibleText, WithoutUtf8EveryByteOf0x80To0x9FShows)
+{
+    const std::vector<visible_case> cases = {
+        {"U+201B between letters", "a\xe2\x80\x9b" "b", "a\xe2M-^@M-^[b"},
+        {"the C1 control U+009B", "\xc2\x9b", "\xc2M-^["},
+        {"a character without bytes of 0x80-0x9F", "caf\xc3\xa9", "caf\xc3\xa9"},
+        {"a four-byte character", "\xf0\x9d\x84\x9e", "\xf0M-^]M-^DM-^^"},
+        {"C0 controls and DEL as ever", "\x1b[\x7f\t", "^[[^?\t"},
+    };
+    for (const visible_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(visible_form(c.bytes, false), c.shown);
     }
 }
 

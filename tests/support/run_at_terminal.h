@@ -14,6 +14,8 @@ struct terminal_result {
 
 // The program runs in directory as the leader of a new session whose
 // controlling terminal the pseudo-terminal is; it gets no input. A run that
-// is not over after timeout_ms is killed.
+// is not over after timeout_ms is killed. environment holds NAME=value
+// entries set for the program on top of the test's own.
 terminal_result run_at_terminal(const std::string& program, const std::vector<std::string>& args,
-                                const std::string& directory, int timeout_ms = 15000);
+                                const std::string& directory, int timeout_ms = 15000,
+                                const std::vector<std::string>& environment = {});

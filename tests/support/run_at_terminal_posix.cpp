@@ -12,7 +12,8 @@
 #include <unistd.h>
 
 terminal_result run_at_terminal(const std::string& program, const std::vector<std::string>& args,
-                                const std::string& directory, int timeout_ms)
+                                const std::string& directory, int timeout_ms,
+                                const std::vector<std::string>& environment)
 {
     terminal_result result;
     int master = -1, slave = -1;
@@ -42,6 +43,8 @@ terminal_result run_at_terminal(const std::string& program, const std::vector<st
         signal(SIGXFSZ, SIG_DFL);
         if (chdir(directory.c_str()) != 0)
             _exit(127);
+        for (const std::string& entry : environment)
+            putenv(const_cast<char*>(entry.c_str()));
         execv(program.c_str(), argv.data());
         _exit(127);
     }
