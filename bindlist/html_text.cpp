@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "visible_text.h"
+#include "visible_form.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "html_text.h"
-#include "visible_text.h"
+#include "visible_form.h"
 
 namespace {
 
