@@ -9,6 +9,13 @@
 
 namespace {
 
+// Text of the page's own, its length known when it is compiled.
+template <std::size_t size>
+void append_literal(document_buffer& html, const char (&text)[size])
+{
+    append_bytes(html, text, size - 1);
+}
+
 // Nothing leaves the page and nothing runs in it: the policy allows the one
 // inline style sheet and no other source of any kind.
 constexpr const char* page_head_start =
@@ -80,9 +87,9 @@ const kind_words& words_of(binding_kind kind)
 
 void append_code(document_buffer& html, const char* bytes, std::size_t size)
 {
-    append_text(html, "<code>");
+    append_literal(html, "<code>");
     append_html_text(html, bytes, size);
-    append_text(html, "</code>");
+    append_literal(html, "</code>");
 }
 
 void append_count(document_buffer& html, std::size_t count, const char* one, const char* more)
@@ -96,7 +103,7 @@ void append_count(document_buffer& html, std::size_t count, const char* one, con
 void end_run(binding_page& page)
 {
     append_html_text(page.rows, page.run.bytes, page.run.size);
-    append_text(page.rows, "</code></li>\n");
+    append_literal(page.rows, "</code></li>\n");
     page.run.size = 0;
     page.in_run = false;
 }
@@ -108,17 +115,22 @@ void add_steps(binding_page& page, const binding_description& binding)
         if (step.kind == step_kind::keystrokes && step.continued_from_last_piece && page.in_run) {
             append_bytes(page.run, step.keystrokes.bytes, step.keystrokes.size);
         } else {
-            append_text(page.rows, page.steps == 0 ? "<ol class=\"steps\">\n<li>" : "<li>");
+            if (page.steps == 0)
+                append_literal(page.rows, "<ol class=\"steps\">\n");
+            append_literal(page.rows, "<li>");
             ++page.steps;
             if (step.kind == step_kind::keystrokes) {
-                append_text(page.rows, "Keystrokes <code>");
+                append_literal(page.rows, "Keystrokes <code>");
                 page.run.size = 0;
                 append_bytes(page.run, step.keystrokes.bytes, step.keystrokes.size);
                 page.in_run = true;
             } else {
-                append_text(page.rows, step.kind == step_kind::function ? "Function " : "Key ");
+                if (step.kind == step_kind::function)
+                    append_literal(page.rows, "Function ");
+                else
+                    append_literal(page.rows, "Key ");
                 append_code(page.rows, step.name, std::strlen(step.name));
-                append_text(page.rows, "</li>\n");
+                append_literal(page.rows, "</li>\n");
             }
         }
         if (step.kind == step_kind::keystrokes && !step.continues_in_next_piece)
@@ -131,27 +143,27 @@ void add_steps(binding_page& page, const binding_description& binding)
 void append_title_start(document_buffer& titles, const binding_description& binding)
 {
     append_html_text(titles, binding.keys);
-    append_text(titles, " \xE2\x80\x94 ");
+    append_literal(titles, " \xE2\x80\x94 ");
     append_text(titles, words_of(binding.kind).shown);
     const char typed = static_cast<char>(binding.character);
     switch (binding.kind) {
     case binding_kind::function:
-        append_text(titles, " '");
+        append_literal(titles, " '");
         append_html_text(titles, binding.function);
         append_char(titles, '\'');
         break;
     case binding_kind::character:
-        append_text(titles, " '");
+        append_literal(titles, " '");
         append_html_text(titles, &typed, 1);
         append_char(titles, '\'');
         break;
     case binding_kind::skrib:
-        append_text(titles, " '");
+        append_literal(titles, " '");
         append_html_text(titles, binding.skrib.bytes, binding.skrib.size);
         append_char(titles, '\'');
         break;
     case binding_kind::unknown:
-        append_text(titles, ", kind word ");
+        append_literal(titles, ", kind word ");
         append_word(titles, binding.kind_code);
         break;
     case binding_kind::macro:
@@ -164,9 +176,9 @@ void report_failure(const char* file_name, const char* what)
 {
     // The line --json gives: the name as given, no control byte of it raw.
     document_buffer line;
-    append_text(line, "bindlist: ");
+    append_literal(line, "bindlist: ");
     append_json_string(line, file_name);
-    append_text(line, ": ");
+    append_literal(line, ": ");
     append_text(line, what);
     append_char(line, '\n');
     if (line.out_of_memory)
@@ -189,13 +201,13 @@ void add_page_binding(binding_page& page, const binding_description& binding)
     append_title_start(page.titles, binding);
 
     document_buffer& rows = page.rows;
-    append_text(rows, "<tr class=\"");
+    append_literal(rows, "<tr class=\"");
     append_text(rows, kind_class(binding.kind));
-    append_text(rows, "\"><td>");
+    append_literal(rows, "\"><td>");
     append_code(rows, binding.keys, std::strlen(binding.keys));
-    append_text(rows, "</td><td>");
+    append_literal(rows, "</td><td>");
     append_text(rows, words_of(binding.kind).shown);
-    append_text(rows, "</td><td>");
+    append_literal(rows, "</td><td>");
     page.steps = 0;
     page.run.size = 0;
     page.in_run = false;
@@ -215,7 +227,7 @@ void add_page_binding(binding_page& page, const binding_description& binding)
         add_steps(page, binding);
         break;
     case binding_kind::unknown:
-        append_text(rows, "kind word ");
+        append_literal(rows, "kind word ");
         append_word(rows, binding.kind_code);
         break;
     }
@@ -233,53 +245,53 @@ void end_page_binding(binding_page& page)
         // A run the last piece left open is ended by the end of the list.
         if (page.in_run)
             end_run(page);
-        append_text(page.titles, ", ");
+        append_literal(page.titles, ", ");
         append_count(page.titles, page.steps, " step", " steps");
         append_text(page.rows, page.steps == 0 ? "no steps" : "</ol>");
     }
     line.title_size = page.titles.size - line.title_start;
-    append_text(page.rows, "</td></tr>\n");
+    append_literal(page.rows, "</td></tr>\n");
 }
 
 void append_page_html(document_buffer& html, const binding_page& page, const char* file_name, file_mode mode)
 {
     append_text(html, page_head_start);
     append_html_text(html, file_name);
-    append_text(html, "</title>\n");
+    append_literal(html, "</title>\n");
     append_text(html, page_style);
-    append_text(html, "<body>\n<h1>Key bindings of <code>");
+    append_literal(html, "<body>\n<h1>Key bindings of <code>");
     append_html_text(html, file_name);
-    append_text(html, "</code></h1>\n<p>");
+    append_literal(html, "</code></h1>\n<p>");
     append_count(html, page.count, " binding", " bindings");
     append_text(html, mode == file_mode::table ? " in this key set table." : " in this single-key file.");
-    append_text(html, " Each key that starts a binding has the colour of its kind; the name of every binding that"
+    append_literal(html, " Each key that starts a binding has the colour of its kind; the name of every binding that"
                       " starts there shows when the pointer rests on it.</p>\n<ul class=\"legend\">\n");
     for (const kind_words& words : kinds) {
         std::size_t count = 0;
         for (std::size_t index = 0; index < page.count; ++index)
             count += page.map[index].kind == words.kind;
-        append_text(html, "<li class=\"");
+        append_literal(html, "<li class=\"");
         append_text(html, kind_class(words.kind));
-        append_text(html, "\">");
+        append_literal(html, "\">");
         append_text(html, words.shown);
-        append_text(html, ": ");
+        append_literal(html, ": ");
         append_text(html, words.meaning);
-        append_text(html, " (");
+        append_literal(html, " (");
         append_word(html, static_cast<unsigned>(count));
-        append_text(html, ")</li>\n");
+        append_literal(html, ")</li>\n");
     }
-    append_text(html, "<li class=\"free\">Starts no binding</li>\n</ul>\n");
+    append_literal(html, "<li class=\"free\">Starts no binding</li>\n</ul>\n");
     append_keyboard_maps(html, page.map, page.count, page.titles);
-    append_text(html, "<h2>Every binding</h2>\n");
+    append_literal(html, "<h2>Every binding</h2>\n");
     if (page.count == 0) {
-        append_text(html, "<p>The file holds no binding.</p>\n");
+        append_literal(html, "<p>The file holds no binding.</p>\n");
     } else {
-        append_text(html, "<table>\n<thead><tr><th>Keys</th><th>Kind</th><th>What it does</th></tr></thead>\n"
+        append_literal(html, "<table>\n<thead><tr><th>Keys</th><th>Kind</th><th>What it does</th></tr></thead>\n"
                           "<tbody>\n");
         append_bytes(html, page.rows.bytes, page.rows.size);
-        append_text(html, "</tbody>\n</table>\n");
+        append_literal(html, "</tbody>\n</table>\n");
     }
-    append_text(html, "</body>\n</html>\n");
+    append_literal(html, "</body>\n</html>\n");
     if (page.titles.out_of_memory || page.rows.out_of_memory || page.run.out_of_memory)
         html.out_of_memory = true;
 }

@@ -76,6 +76,16 @@ void append_html_text(document_buffer& page, const char* text_bytes, std::size_t
     // A sequence that breaks off gives its bytes one by one, as the
     // terminal's encoder gives them back when it sees the break.
     for (std::size_t at = 0; at < size;) {
+        // Names are mostly plain text, which goes in whole.
+        std::size_t plain = at;
+        while (plain < size && bytes[plain] >= 0x20 && bytes[plain] < 0x7F && bytes[plain] != '<' &&
+               bytes[plain] != '>' && bytes[plain] != '&' && bytes[plain] != '"' && bytes[plain] != '\'')
+            ++plain;
+        if (plain > at) {
+            append_bytes(page, text_bytes + at, plain - at);
+            at = plain;
+            continue;
+        }
         const std::size_t length = bytes[at] >= 0x80 ? sequence_length(bytes + at, size - at) : 0;
         if (length == 0) {
             append_single_byte(page, bytes[at]);

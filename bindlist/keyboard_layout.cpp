@@ -1,7 +1,8 @@
 // The keyboard that the map draws: where each cap stands and which key name it carries with Shift, Ctrl or Alt held.
 #include "keyboard_layout.h"
 
-#include <cstring>
+#include <algorithm>
+#include <array>
 
 // An enhanced keyboard as the editor's users have it: the main block, the
 // grey cursor keys and the numeric keypad. Every one of the 203 named keys
@@ -116,14 +117,69 @@ constexpr keyboard_cap keyboard_caps[keyboard_cap_count] = {
 // A row left out would be filled with zeros and draw nothing.
 static_assert(keyboard_caps[keyboard_cap_count - 1].legend != nullptr);
 
+namespace {
+
+// Byte order, as strcmp gives it, for a table built at compile time.
+constexpr int compare_names(const char* a, const char* b)
+{
+    while (*a != '\0' && *a == *b) {
+        ++a;
+        ++b;
+    }
+    return static_cast<unsigned char>(*a) - static_cast<unsigned char>(*b);
+}
+
+struct named_place {
+    const char* name;
+    keyboard_place place;
+};
+
+constexpr int named_place_count = [] {
+    int count = 0;
+    for (const keyboard_cap& cap : keyboard_caps)
+        for (const char* name : cap.names)
+            count += name != nullptr;
+    return count;
+}();
+
+// Every name the caps carry, in byte order, for a binary search: a map finds
+// the cap of each of up to 500 bindings.
+constexpr auto places_by_name = [] {
+    std::array<named_place, named_place_count> places{};
+    int next = 0;
+    for (int cap = 0; cap < keyboard_cap_count; ++cap)
+        for (int layer = 0; layer < keyboard_layer_count; ++layer)
+            if (keyboard_caps[cap].names[layer] != nullptr)
+                places[static_cast<std::size_t>(next++)] = {
+                    keyboard_caps[cap].names[layer],
+                    {static_cast<std::int8_t>(layer), static_cast<std::int16_t>(cap)}};
+    std::sort(places.begin(), places.end(),
+              [](const named_place& a, const named_place& b) { return compare_names(a.name, b.name) < 0; });
+    return places;
+}();
+
+// A name on two caps would leave the search free to find either.
+static_assert(std::adjacent_find(places_by_name.begin(), places_by_name.end(),
+                                 [](const named_place& a, const named_place& b) {
+                                     return compare_names(a.name, b.name) == 0;
+                                 }) == places_by_name.end());
+
+}  // namespace
+
+keyboard_place find_keyboard_place(const char* name)
+{
+    const auto found = std::lower_bound(
+        places_by_name.begin(), places_by_name.end(), name,
+        [](const named_place& entry, const char* wanted) { return compare_names(entry.name, wanted) < 0; });
+    if (found != places_by_name.end() && compare_names(found->name, name) == 0)
+        return found->place;
+    return {no_layer, -1};
+}
+
 int find_keyboard_cap(keyboard_layer layer, const char* name)
 {
-    for (int cap = 0; cap < keyboard_cap_count; ++cap) {
-        const char* here = keyboard_caps[cap].names[layer];
-        if (here != nullptr && std::strcmp(here, name) == 0)
-            return cap;
-    }
-    return -1;
+    const keyboard_place place = find_keyboard_place(name);
+    return place.layer == layer ? place.cap : -1;
 }
 
 const char* keyboard_cap_label(const keyboard_cap& cap, keyboard_layer layer)

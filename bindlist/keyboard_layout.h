@@ -32,6 +32,14 @@ extern const keyboard_cap keyboard_caps[keyboard_cap_count];
 inline constexpr int keyboard_width = 91;
 inline constexpr int keyboard_height = 26;
 
+// Where a key name stands: no name stands on two caps or in two layers.
+struct keyboard_place {
+    std::int8_t layer;  // no_layer when no cap carries the name
+    std::int16_t cap;   // the cap's row in keyboard_caps
+};
+
+keyboard_place find_keyboard_place(const char* name);
+
 // The cap that carries that key name in that layer, or -1.
 int find_keyboard_cap(keyboard_layer layer, const char* name);
 

@@ -27,9 +27,13 @@ constexpr layer_heading layer_headings[keyboard_layer_count] = {
 };
 
 // Where each binding's first key is drawn: layer * keyboard_cap_count + the
-// cap's row, or past all layers the extra cap's number.
+// cap's row, or past all layers the extra cap's number. Each slot leads to
+// the bindings that start there, in the listing's order.
 constexpr int extra_slots = keyboard_layer_count * keyboard_cap_count;
-int binding_slot[max_bindings];
+constexpr int slot_count = extra_slots + max_bindings;
+int first_in_slot[slot_count];
+int last_in_slot[slot_count];
+int next_in_slot[max_bindings];
 
 // The extra caps, in rows of a fixed number, each wide enough for a key
 // name such as M-^[ or a character.
@@ -57,6 +61,57 @@ struct cap_drawing {
     int slot;
 };
 
+// A cap's own markup gathered on the stack and added to the page at once: a
+// page draws some 400 caps of a dozen numbers each. Its room is more than the
+// longest cap needs; what would not fit is cut off rather than overrun.
+struct cap_markup {
+    char bytes[768];
+    std::size_t size = 0;
+};
+
+void put(cap_markup& markup, const char* text, std::size_t length)
+{
+    const std::size_t room = sizeof markup.bytes - markup.size;
+    if (length > room)
+        length = room;
+    std::memcpy(markup.bytes + markup.size, text, length);
+    markup.size += length;
+}
+
+template <std::size_t size>
+void put(cap_markup& markup, const char (&text)[size])
+{
+    put(markup, text, size - 1);
+}
+
+void put_number(cap_markup& markup, int number)
+{
+    char digits[12];
+    std::size_t count = 0;
+    unsigned value = number < 0 ? 0u : static_cast<unsigned>(number);
+    do {
+        digits[sizeof digits - 1 - count++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0 && count < sizeof digits);
+    put(markup, digits + sizeof digits - count, count);
+}
+
+template <std::size_t size>
+void put_attribute(cap_markup& markup, const char (&name)[size], int number)
+{
+    put(markup, " ");
+    put(markup, name);
+    put(markup, "=\"");
+    put_number(markup, number);
+    put(markup, "\"");
+}
+
+void append_markup(document_buffer& page, cap_markup& markup)
+{
+    append_bytes(page, markup.bytes, markup.size);
+    markup.size = 0;
+}
+
 void append_number(document_buffer& page, int number)
 {
     append_word(page, static_cast<unsigned>(number));
@@ -74,91 +129,86 @@ void append_attribute(document_buffer& page, const char* name, int number)
 // The label in one line, or in two where a blank parts a narrow cap's
 // legend ("7 Home"), each line as large as fits: a character is about 0.6 of
 // the font's size wide.
-void append_label(document_buffer& page, const cap_drawing& cap, int left, int top, int wide, int high)
+void put_label(cap_markup& markup, const cap_drawing& cap, int left, int top, int wide, int high)
 {
     const char* blank = std::strchr(cap.label, ' ');
     const bool two_lines = blank != nullptr && cap.label_length * 8 > wide;
-    const int longest = two_lines ? static_cast<int>(blank - cap.label) > cap.label_length / 2
-                                        ? static_cast<int>(blank - cap.label)
-                                        : cap.label_length - 1 - static_cast<int>(blank - cap.label)
-                                  : cap.label_length;
+    const int before_blank = two_lines ? static_cast<int>(blank - cap.label) : 0;
+    const int after_blank = two_lines ? cap.label_length - 1 - before_blank : 0;
+    const int longest = two_lines ? (before_blank > after_blank ? before_blank : after_blank) : cap.label_length;
     int font = 13;
     if (longest > 0 && (wide - 6) * 10 / (6 * longest) < font)
         font = (wide - 6) * 10 / (6 * longest);
     if (font < 6)
         font = 6;
     const int middle = top + high / 2 + font * 35 / 100;
-    append_text(page, "<text");
-    append_attribute(page, "x", left + wide / 2);
-    append_attribute(page, "y", two_lines ? middle - font * 6 / 10 : middle);
-    append_attribute(page, "font-size", font);
-    append_char(page, '>');
+    put(markup, "<text");
+    put_attribute(markup, "x", left + wide / 2);
+    put_attribute(markup, "y", two_lines ? middle - font * 6 / 10 : middle);
+    put_attribute(markup, "font-size", font);
+    put(markup, ">");
     if (two_lines) {
-        append_bytes(page, cap.label, static_cast<std::size_t>(blank - cap.label));
-        append_text(page, "</text><text");
-        append_attribute(page, "x", left + wide / 2);
-        append_attribute(page, "y", middle + font * 6 / 10);
-        append_attribute(page, "font-size", font);
-        append_char(page, '>');
-        append_text(page, blank + 1);
+        put(markup, cap.label, static_cast<std::size_t>(blank - cap.label));
+        put(markup, "</text><text");
+        put_attribute(markup, "x", left + wide / 2);
+        put_attribute(markup, "y", middle + font * 6 / 10);
+        put_attribute(markup, "font-size", font);
+        put(markup, ">");
+        put(markup, blank + 1, std::strlen(blank + 1));
     } else {
-        append_text(page, cap.label);
+        put(markup, cap.label, std::strlen(cap.label));
     }
-    append_text(page, "</text>");
+    put(markup, "</text>");
 }
 
 // The group that carries the cap's key name and its title, then the key and
 // its label, and the number of bindings that start there when it is more
 // than one.
-void append_cap(document_buffer& page, const cap_drawing& cap, const map_binding* bindings, std::size_t count,
+void append_cap(document_buffer& page, const cap_drawing& cap, const map_binding* bindings,
                 const document_buffer& titles)
 {
-    append_text(page, "<g class=\"");
-    append_text(page, cap.look);
-    append_char(page, '"');
+    cap_markup markup;
+    put(markup, "<g class=\"");
+    put(markup, cap.look, std::strlen(cap.look));
+    put(markup, "\"");
     if (cap.key_name != nullptr) {
-        append_text(page, " data-key=\"");
+        put(markup, " data-key=\"");
+        append_markup(page, markup);
         append_html_text(page, cap.key_name);
-        append_char(page, '"');
+        put(markup, "\"");
     }
-    append_char(page, '>');
+    put(markup, ">");
     int starting = 0;
-    for (std::size_t index = 0; index < count; ++index) {
-        if (binding_slot[index] != cap.slot)
-            continue;
-        append_text(page, starting == 0 ? "<title>" : "\n");
+    for (int index = first_in_slot[cap.slot]; index >= 0; index = next_in_slot[index]) {
+        if (starting == 0)
+            put(markup, "<title>");
+        else
+            put(markup, "\n");
+        append_markup(page, markup);
         append_bytes(page, titles.bytes + bindings[index].title_start, bindings[index].title_size);
         ++starting;
     }
     if (starting > 0)
-        append_text(page, "</title>");
+        put(markup, "</title>");
     const int left = cap.x * scale + margin + 1, top = cap.y * scale + margin + 1;
     const int wide = cap.width * scale - 2, high = cap.height * scale - 2;
-    append_text(page, "<rect");
-    append_attribute(page, "x", left);
-    append_attribute(page, "y", top);
-    append_attribute(page, "width", wide);
-    append_attribute(page, "height", high);
-    append_text(page, " rx=\"4\"/>");
-    append_label(page, cap, left, top, wide, high);
+    put(markup, "<rect");
+    put_attribute(markup, "x", left);
+    put_attribute(markup, "y", top);
+    put_attribute(markup, "width", wide);
+    put_attribute(markup, "height", high);
+    put(markup, " rx=\"4\"/>");
+    put_label(markup, cap, left, top, wide, high);
     if (starting > 1) {
-        append_text(page, "<text class=\"count\"");
-        append_attribute(page, "x", left + wide - 3);
-        append_attribute(page, "y", top + 9);
-        append_char(page, '>');
-        append_number(page, starting);
-        append_text(page, "</text>");
+        put(markup, "<text class=\"count\"");
+        put_attribute(markup, "x", left + wide - 3);
+        put_attribute(markup, "y", top + 9);
+        put(markup, ">");
+        put_number(markup, starting);
+        put(markup, "</text>");
     }
-    append_text(page, "</g>\n");
-}
-
-// The first binding that starts at slot, or -1.
-int first_starting(int slot, std::size_t count)
-{
-    for (std::size_t index = 0; index < count; ++index)
-        if (binding_slot[index] == slot)
-            return static_cast<int>(index);
-    return -1;
+    put(markup, "</g>\n");
+    append_markup(page, markup);
 }
 
 const char* bound_look(binding_kind kind)
@@ -203,8 +253,7 @@ int character_count(const char* html)
     return count;
 }
 
-void append_layer(document_buffer& page, int layer, const map_binding* bindings, std::size_t count,
-                  const document_buffer& titles)
+void append_layer(document_buffer& page, int layer, const map_binding* bindings, const document_buffer& titles)
 {
     const layer_heading& heading = layer_headings[layer];
     append_text(page, "<section class=\"layer\" id=\"");
@@ -213,55 +262,58 @@ void append_layer(document_buffer& page, int layer, const map_binding* bindings,
     append_text(page, heading.heading);
     append_text(page, "</h2>\n");
     append_svg_start(page, heading.heading, keyboard_width, keyboard_height);
+    // One buffer for every label, each written over the last.
+    document_buffer label;
     for (int row = 0; row < keyboard_cap_count; ++row) {
         const keyboard_cap& cap = keyboard_caps[row];
-        document_buffer label;
+        label.size = 0;
         append_html_text(label, keyboard_cap_label(cap, static_cast<keyboard_layer>(layer)));
         append_char(label, '\0');
+        if (label.out_of_memory)
+            break;
         const int slot = layer * keyboard_cap_count + row;
-        const int first = first_starting(slot, count);
-        const char* look = cap.held_in == layer                    ? "cap held"
-                           : first >= 0                             ? bound_look(bindings[first].kind)
-                           : cap.names[layer] != nullptr            ? "cap free"
-                                                                    : "cap blank";
-        if (!label.out_of_memory) {
-            const cap_drawing drawing{cap.x, cap.y, cap.width, cap.height, label.bytes, character_count(label.bytes),
-                                      cap.names[layer], look, slot};
-            append_cap(page, drawing, bindings, count, titles);
-        } else {
-            page.out_of_memory = true;
-        }
-        free_document(label);
+        const int first = first_in_slot[slot];
+        const char* look = cap.held_in == layer         ? "cap held"
+                           : first >= 0                  ? bound_look(bindings[first].kind)
+                           : cap.names[layer] != nullptr ? "cap free"
+                                                         : "cap blank";
+        const cap_drawing drawing{cap.x, cap.y, cap.width, cap.height, label.bytes, character_count(label.bytes),
+                                  cap.names[layer], look, slot};
+        append_cap(page, drawing, bindings, titles);
     }
+    if (label.out_of_memory)
+        page.out_of_memory = true;
+    free_document(label);
     append_text(page, "</svg>\n</section>\n");
 }
 
-void append_extra_caps(document_buffer& page, int extras, const map_binding* bindings, std::size_t count,
+void append_extra_caps(document_buffer& page, int extras, const map_binding* bindings,
                        const document_buffer& titles)
 {
     const int rows = (extras + extra_caps_in_row - 1) / extra_caps_in_row;
     append_text(page, "<section class=\"layer\" id=\"other\">\n<h2>First keys off the keyboard</h2>\n");
     append_svg_start(page, "First keys off the keyboard", extra_caps_in_row * extra_cap_width, rows * 5 - 1);
+    document_buffer label;
     for (int extra = 0; extra < extras; ++extra) {
         const int slot = extra_slots + extra;
-        const int first = first_starting(slot, count);
+        const int first = first_in_slot[slot];
         const key_name_area name = first_key_name(bindings[first].first_key);
-        document_buffer label;
+        label.size = 0;
         if (name.text[0] == '\0')
             append_text(label, "(none)");
         else
             append_html_text(label, name.text);
         append_char(label, '\0');
-        if (!label.out_of_memory) {
-            const cap_drawing drawing{extra % extra_caps_in_row * extra_cap_width, extra / extra_caps_in_row * 5,
-                                      extra_cap_width, 4, label.bytes, character_count(label.bytes), name.text,
-                                      bound_look(bindings[first].kind), slot};
-            append_cap(page, drawing, bindings, count, titles);
-        } else {
-            page.out_of_memory = true;
-        }
-        free_document(label);
+        if (label.out_of_memory)
+            break;
+        const cap_drawing drawing{extra % extra_caps_in_row * extra_cap_width, extra / extra_caps_in_row * 5,
+                                  extra_cap_width, 4, label.bytes, character_count(label.bytes), name.text,
+                                  bound_look(bindings[first].kind), slot};
+        append_cap(page, drawing, bindings, titles);
     }
+    if (label.out_of_memory)
+        page.out_of_memory = true;
+    free_document(label);
     append_text(page, "</svg>\n</section>\n");
 }
 
@@ -283,27 +335,35 @@ const char* kind_class(binding_kind kind)
 void append_keyboard_maps(document_buffer& page, const map_binding* bindings, std::size_t count,
                           const document_buffer& titles)
 {
+    for (int slot = 0; slot < slot_count; ++slot)
+        first_in_slot[slot] = -1;
+    // A key with no row in key_names is named by the one character it types,
+    // or by nothing when it types none: every name off the keyboard is at
+    // most one byte, which finds its extra cap here.
+    int extra_of_byte[256];
+    for (int& extra : extra_of_byte)
+        extra = -1;
     int extras = 0;
-    for (std::size_t index = 0; index < count; ++index) {
+    for (std::size_t index = 0; index < count && index < max_bindings; ++index) {
         const key_name_area first = first_key_name(bindings[index].first_key);
-        int slot = -1;
-        for (int layer = 0; layer < keyboard_layer_count && slot < 0; ++layer) {
-            const int cap = find_keyboard_cap(static_cast<keyboard_layer>(layer), first.text);
-            if (cap >= 0)
-                slot = layer * keyboard_cap_count + cap;
+        const keyboard_place place = find_keyboard_place(first.text);
+        int slot = place.layer * keyboard_cap_count + place.cap;
+        if (place.layer == no_layer) {
+            int& extra = extra_of_byte[static_cast<unsigned char>(first.text[0])];
+            if (extra < 0)
+                extra = extras++;
+            slot = extra_slots + extra;
         }
-        // A first key off the keyboard shares the extra cap of an earlier
-        // binding whose first key has the same name.
-        for (std::size_t earlier = 0; earlier < index && slot < 0; ++earlier)
-            if (binding_slot[earlier] >= extra_slots &&
-                std::strcmp(first_key_name(bindings[earlier].first_key).text, first.text) == 0)
-                slot = binding_slot[earlier];
-        if (slot < 0)
-            slot = extra_slots + extras++;
-        binding_slot[index] = slot;
+        const int binding = static_cast<int>(index);
+        next_in_slot[binding] = -1;
+        if (first_in_slot[slot] < 0)
+            first_in_slot[slot] = binding;
+        else
+            next_in_slot[last_in_slot[slot]] = binding;
+        last_in_slot[slot] = binding;
     }
     for (int layer = 0; layer < keyboard_layer_count; ++layer)
-        append_layer(page, layer, bindings, count, titles);
+        append_layer(page, layer, bindings, titles);
     if (extras > 0)
-        append_extra_caps(page, extras, bindings, count, titles);
+        append_extra_caps(page, extras, bindings, titles);
 }
