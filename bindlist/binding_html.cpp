@@ -39,6 +39,7 @@ constexpr const char* page_style =
     ".cap.bound rect { stroke: #222; stroke-width: 2; }\n"
     ".cap.bound text { fill: #000; font-weight: bold; }\n"
     ".cap text.count { text-anchor: end; font-size: 8px; font-weight: normal; }\n"
+    ".cap text.hint { font-size: 7px; font-weight: normal; fill: #222; }\n"
     ".cap.function rect { fill: #8ab4f8; } .cap.character rect { fill: #a6e3a1; }\n"
     ".cap.macro rect { fill: #fcc07e; } .cap.skrib rect { fill: #d3a8f5; }\n"
     ".cap.recorded rect { fill: #7fd8cf; } .cap.unknown rect { fill: #f59c9c; }\n"
@@ -85,8 +86,14 @@ const kind_words& words_of(binding_kind kind)
     return kinds[5];
 }
 
+// An empty text is said to be one: an empty element would show nothing, and
+// HTML checkers take it for a slip.
 void append_code(document_buffer& html, const char* bytes, std::size_t size)
 {
+    if (size == 0) {
+        append_literal(html, "<em>(empty)</em>");
+        return;
+    }
     append_literal(html, "<code>");
     append_html_text(html, bytes, size);
     append_literal(html, "</code>");
@@ -102,8 +109,8 @@ void append_count(document_buffer& html, std::size_t count, const char* one, con
 // pieces still reads as one.
 void end_run(binding_page& page)
 {
-    append_html_text(page.rows, page.run.bytes, page.run.size);
-    append_literal(page.rows, "</code></li>\n");
+    append_code(page.rows, page.run.bytes, page.run.size);
+    append_literal(page.rows, "</li>\n");
     page.run.size = 0;
     page.in_run = false;
 }
@@ -120,7 +127,7 @@ void add_steps(binding_page& page, const binding_description& binding)
             append_literal(page.rows, "<li>");
             ++page.steps;
             if (step.kind == step_kind::keystrokes) {
-                append_literal(page.rows, "Keystrokes <code>");
+                append_literal(page.rows, "Keystrokes ");
                 page.run.size = 0;
                 append_bytes(page.run, step.keystrokes.bytes, step.keystrokes.size);
                 page.in_run = true;
@@ -197,6 +204,15 @@ void add_page_binding(binding_page& page, const binding_description& binding)
     map_binding& line = page.map[page.count++];
     line.first_key = binding.codes[0];
     line.kind = binding.kind;
+    line.character = binding.character;
+    switch (binding.kind) {
+    case binding_kind::function: line.hint = binding.function; break;
+    case binding_kind::character: line.hint = nullptr; break;
+    case binding_kind::macro: line.hint = "macro"; break;
+    case binding_kind::skrib: line.hint = "SKRIB"; break;
+    case binding_kind::recorded: line.hint = "recorded"; break;
+    case binding_kind::unknown: line.hint = "unknown"; break;
+    }
     line.title_start = page.titles.size;
     append_title_start(page.titles, binding);
 

@@ -127,21 +127,21 @@ void append_attribute(document_buffer& page, const char* name, int number)
 }
 
 // The label in one line, or in two where a blank parts a narrow cap's
-// legend ("7 Home"), each line as large as fits: a character is about 0.6 of
-// the font's size wide.
-void put_label(cap_markup& markup, const cap_drawing& cap, int left, int top, int wide, int high)
+// legend ("7 Home") and no hint needs the room below it; each line as large
+// as fits: a character is about 0.6 of the font's size wide.
+void put_label(cap_markup& markup, const cap_drawing& cap, bool hinted, int left, int top, int wide, int high)
 {
     const char* blank = std::strchr(cap.label, ' ');
-    const bool two_lines = blank != nullptr && cap.label_length * 8 > wide;
+    const bool two_lines = !hinted && blank != nullptr && cap.label_length * 8 > wide;
     const int before_blank = two_lines ? static_cast<int>(blank - cap.label) : 0;
     const int after_blank = two_lines ? cap.label_length - 1 - before_blank : 0;
     const int longest = two_lines ? (before_blank > after_blank ? before_blank : after_blank) : cap.label_length;
-    int font = 13;
+    int font = hinted ? 12 : 13;
     if (longest > 0 && (wide - 6) * 10 / (6 * longest) < font)
         font = (wide - 6) * 10 / (6 * longest);
     if (font < 6)
         font = 6;
-    const int middle = top + high / 2 + font * 35 / 100;
+    const int middle = (hinted ? top + high / 2 - 4 : top + high / 2) + font * 35 / 100;
     put(markup, "<text");
     put_attribute(markup, "x", left + wide / 2);
     put_attribute(markup, "y", two_lines ? middle - font * 6 / 10 : middle);
@@ -157,6 +157,35 @@ void put_label(cap_markup& markup, const cap_drawing& cap, int left, int top, in
         put(markup, blank + 1, std::strlen(blank + 1));
     } else {
         put(markup, cap.label, std::strlen(cap.label));
+    }
+    put(markup, "</text>");
+}
+
+// The hint of the first binding that starts on a cap, at its foot: a
+// function's name is cut short, with an ellipsis, where the cap is too
+// narrow for it.
+void append_hint(document_buffer& page, cap_markup& markup, const map_binding& binding, int left, int top,
+                 int wide, int high)
+{
+    constexpr int hint_font = 7;
+    put(markup, "<text class=\"hint\"");
+    put_attribute(markup, "x", left + wide / 2);
+    put_attribute(markup, "y", top + high - 5);
+    put(markup, ">");
+    if (binding.hint == nullptr) {
+        append_markup(page, markup);
+        const char typed = static_cast<char>(binding.character);
+        append_html_text(page, &typed, 1);
+    } else {
+        // The program's own names and words: plain ASCII, nothing to escape.
+        const std::size_t fits = static_cast<std::size_t>((wide - 4) * 10 / (6 * hint_font));
+        const std::size_t length = std::strlen(binding.hint);
+        if (length <= fits) {
+            put(markup, binding.hint, length);
+        } else {
+            put(markup, binding.hint, fits > 1 ? fits - 1 : 0);
+            put(markup, "\xE2\x80\xA6");
+        }
     }
     put(markup, "</text>");
 }
@@ -198,7 +227,10 @@ void append_cap(document_buffer& page, const cap_drawing& cap, const map_binding
     put_attribute(markup, "width", wide);
     put_attribute(markup, "height", high);
     put(markup, " rx=\"4\"/>");
-    put_label(markup, cap, left, top, wide, high);
+    const int first = first_in_slot[cap.slot];
+    put_label(markup, cap, first >= 0, left, top, wide, high);
+    if (first >= 0)
+        append_hint(page, markup, bindings[first], left, top, wide, high);
     if (starting > 1) {
         put(markup, "<text class=\"count\"");
         put_attribute(markup, "x", left + wide - 3);

@@ -11,6 +11,11 @@
 struct map_binding {
     key_code first_key;  // key1 as stored; the cap is found by its name
     binding_kind kind;
+    // What the cap says the binding does, in small print below its label:
+    // the function's name (cut short to fit) or the kind; for a character,
+    // nullptr, and the character itself is shown.
+    const char* hint;
+    unsigned char character;
     // The binding's line in the caps' titles: HTML text, kept in one buffer
     // for all of them.
     std::size_t title_start;

@@ -47,15 +47,17 @@ TEST_F(Bindlist, HtmlPageOfATableDrawsEveryBindingOnItsCapAndListsIt)
         std::string key;
         std::string look;
         std::vector<std::string> titles;
+        std::string hint;  // what the first binding does, in small print on the cap
     };
     const std::vector<cap_case> caps = {
         {"f1", "cap bound function",
-         {std::string("f1") + dash + "Function 'help'", std::string("f1+a") + dash + "Function 'edit_file'"}},
-        {"#a", "cap bound macro", {std::string("#a") + dash + "Macro, 3 steps"}},
-        {"@s", "cap bound skrib", {std::string("@s") + dash + "SKRIB 'sort_lines'"}},
-        {"A", "cap bound character", {std::string("A") + dash + "Character 'x'"}},
-        {"@f1", "cap bound unknown", {std::string("@f1") + dash + "Unknown, kind word 7"}},
-        {"f2", "cap bound function", {std::string("f2") + dash + "Function 'switch_file'"}},
+         {std::string("f1") + dash + "Function 'help'", std::string("f1+a") + dash + "Function 'edit_file'"},
+         "help"},
+        {"#a", "cap bound macro", {std::string("#a") + dash + "Macro, 3 steps"}, "macro"},
+        {"@s", "cap bound skrib", {std::string("@s") + dash + "SKRIB 'sort_lines'"}, "SKRIB"},
+        {"A", "cap bound character", {std::string("A") + dash + "Character 'x'"}, "x"},
+        {"@f1", "cap bound unknown", {std::string("@f1") + dash + "Unknown, kind word 7"}, "unknown"},
+        {"f2", "cap bound function", {std::string("f2") + dash + "Function 'switch_file'"}, "switch_\xE2\x80\xA6"},
     };
     for (const cap_case& c : caps) {
         SCOPED_TRACE(c.key);
@@ -66,6 +68,8 @@ TEST_F(Bindlist, HtmlPageOfATableDrawsEveryBindingOnItsCapAndListsIt)
         for (std::size_t i = 0; i < c.titles.size(); ++i)
             title += (i > 0 ? "\n" : "") + c.titles[i];
         EXPECT_TRUE(holds(found[0], title + "</title>")) << found[0];
+        EXPECT_TRUE(holds(found[0], "<text class=\"hint\"")) << found[0];
+        EXPECT_TRUE(holds(found[0], ">" + c.hint + "</text>")) << found[0];
     }
     // The capital A is drawn with Shift held; the small a stands free.
     const std::size_t shift_layer = page.find("<section class=\"layer\" id=\"shift\">");
@@ -165,7 +169,7 @@ TEST_F(Bindlist, HtmlPageOfASingleKeyFileShowsItsBindingAndEveryStep)
          {15104, 0, 0, 3, 0, 97, 98, 7181, 10042, 0},
          "<tr class=\"recorded\"><td><code>f1</code></td><td>Recorded macro</td><td><ol class=\"steps\">\n"
          "<li>Keystrokes <code>ab</code></li>\n<li>Key <code>return</code></li>\n"
-         "<li>Keystrokes <code></code></li>\n</ol></td></tr>",
+         "<li>Keystrokes <em>(empty)</em></li>\n</ol></td></tr>",
          std::string("f1") + dash + "Recorded macro, 3 steps"},
         {"a macro without steps",
          {"--html", "-s", "one.key"},
