@@ -201,6 +201,7 @@ void add_page_binding(binding_page& page, const binding_description& binding)
 {
     if (page.count == max_bindings)
         return;
+    page.open = true;
     map_binding& line = page.map[page.count++];
     line.first_key = binding.codes[0];
     line.kind = binding.kind;
@@ -251,11 +252,15 @@ void add_page_binding(binding_page& page, const binding_description& binding)
 
 void add_page_steps(binding_page& page, const binding_description& binding)
 {
-    add_steps(page, binding);
+    if (page.open)
+        add_steps(page, binding);
 }
 
 void end_page_binding(binding_page& page)
 {
+    if (!page.open)
+        return;
+    page.open = false;
     map_binding& line = page.map[page.count - 1];
     if (line.kind == binding_kind::macro || line.kind == binding_kind::recorded) {
         // A run the last piece left open is ended by the end of the list.

@@ -17,6 +17,7 @@ struct binding_page {
     document_buffer run;     // the bytes of the keystroke run being gathered
     bool in_run = false;     // a keystroke run may go on into the next piece
     std::size_t steps = 0;   // step lines of the binding still open
+    bool open = false;       // a binding was added and is not ended yet
 };
 
 // Starts the row of a binding with its first piece of steps. A binding past
