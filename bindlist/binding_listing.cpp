@@ -45,9 +45,10 @@ void print_keystrokes(const binding_step& step, const step_labels& labels)
 
 void print_name_field(const char* name)
 {
-    for (int column = put_outside_text(stdout, name); column < 30; ++column)
-        std::putchar(' ');
-    std::putchar(' ');
+    static constexpr char blanks[] = "                               ";  // 31
+    const int column = put_outside_text(stdout, name);
+    const std::size_t fill = column < 30 ? static_cast<std::size_t>(30 - column) : 0;
+    std::fwrite(blanks, 1, fill + 1, stdout);
 }
 
 void print_listing_steps(const binding_description& description, const step_labels& labels)

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "byte_exact_output.h"
 #include "json_text.h"
 
 namespace {
@@ -160,7 +161,9 @@ int print_json_report(const char* file_name, file_mode mode)
     } else if (document.out_of_memory) {
         report_failure(file_name, "out of memory for the document");
     } else {
-        // A failed write is the program's to report, as for every form.
+        // A failed write is the program's to report, as for every form. The
+        // document's line ends are the same on every platform.
+        write_bytes_as_they_are(stdout);
         write_document(document, stdout);
         status = 0;
     }

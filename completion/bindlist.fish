@@ -1,13 +1,38 @@
 # fish completion for bindlist
 
-# The first word is -s or a key set table; after -s comes a single-key file.
-# The editor lets the user name those as he likes, so every file is offered
-# there. Folders are offered too, on the way to the files in them.
+# The first operand is -s or a key set table; after -s comes a single-key
+# file. The editor lets the user name those as he likes, so every file is
+# offered there. Folders are offered too, on the way to the files in them.
+# --help, --version, --json and --html may stand anywhere before a --, which
+# ends the options.
 function __bindlist_complete
     set -l words (commandline -opc)
     set -l token "$(commandline -ct | string unescape)"
-    if test (count $words) -eq 1
-        string match -q -r -- '^'(string escape --style=regex -- $token) -s; and echo -- -s
+    set -l operands 0
+    set -l switch 0
+    set -l ended 0
+    for word in $words[2..-1]
+        if test $ended -eq 0
+            switch $word
+                case --
+                    set ended 1
+                    continue
+                case --help --version --json --html
+                    continue
+                case -s -S
+                    test $operands -eq 0; and set switch 1
+            end
+        end
+        set operands (math $operands + 1)
+    end
+    set -l pattern '^'(string escape --style=regex -- $token)
+    if test $ended -eq 0; and string match -q -- '-*' $token
+        for option in --help --version --json --html
+            string match -q -r -- $pattern $option; and echo -- $option
+        end
+    end
+    if test $operands -eq 0
+        test $ended -eq 0; and string match -q -r -- $pattern -s; and echo -- -s
         for name in "$token"*
             if test -d $name
                 echo -- $name/
@@ -15,7 +40,7 @@ function __bindlist_complete
                 echo -- $name
             end
         end
-    else if test (count $words) -eq 2; and string match -q -r -- '^-[sS]$' $words[2]
+    else if test $operands -eq 1 -a $switch -eq 1
         for name in "$token"*
             test -d $name; and echo -- $name/; or echo -- $name
         end

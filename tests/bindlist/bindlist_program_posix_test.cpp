@@ -23,6 +23,11 @@ TEST_F(Bindlist, AReportOnAFullDiskFailsWithTheCause)
         {"a table of 500 rows", {"full.set"}},
         {"a single-key report", {"-s", "one.key"}},
         {"the usage text", {}},
+        {"a JSON document", {"--json", "one.set"}},
+        {"a JSON document of 500 bindings", {"--json", "full.set"}},
+        {"a single-key JSON document", {"--json", "-s", "one.key"}},
+        {"the help text", {"--help"}},
+        {"the version line", {"--version"}},
     };
     for (const output_case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -45,6 +45,17 @@ protected:
         return run_program(BINDLIST_PATH, how);
     }
 
+    // Runs bindlist for a document, whose line ends are a line feed alone on every platform.
+    program_result run_document(const std::vector<std::string>& args)
+    {
+        program_run how;
+        how.args = args;
+        how.working_directory = dir.path().string();
+        run_options options;
+        options.output_line_ends_plain = true;
+        return run_program(BINDLIST_PATH, how, options);
+    }
+
     // Runs bindlist and checks everything after the banner and the exit status.
     void expect_run(const std::vector<std::string>& args, const std::string& after_banner, int status)
     {

@@ -182,7 +182,18 @@ TEST_P(Completion, OffersWhatEachPlaceOnTheCommandLineTakes)
     } cases[] = {
         // The switch, key set tables in either case, and folders.
         {{"bindlist", ""}, {"-s", "TQ.SET", "a b.set", "cua.set", "keys"}},
-        {{"bindlist", "-"}, {"-s"}},
+        {{"bindlist", "-"}, {"--help", "--html", "--json", "--version", "-s"}},
+        {{"bindlist", "--j"}, {"--json"}},
+        {{"bindlist", "--h"}, {"--help", "--html"}},
+        // The options stand anywhere before "--", and take no place of an operand.
+        {{"bindlist", "--json", ""}, {"-s", "TQ.SET", "a b.set", "cua.set", "keys"}},
+        {{"bindlist", "--json", "-s", "m"}, {"macro.key"}},
+        {{"bindlist", "TQ.SET", "--v"}, {"--version"}},
+        {{"bindlist", "-s", "macro.key", "--ht"}, {"--html"}},
+        // After "--" every word is a file, and "-s" a table's name.
+        {{"bindlist", "--", "-"}, {}},
+        {{"bindlist", "--", "c"}, {"cua.set"}},
+        {{"bindlist", "--", "-s", ""}, {}},
         {{"bindlist", "c"}, {"cua.set"}},
         {{"bindlist", "keys/"}, {"keys/emacs.set"}},
         {{"bindlist", "n"}, {}},

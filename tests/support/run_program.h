@@ -22,6 +22,9 @@ struct run_options {
     output_target standard_output = output_target::captured;
     int timeout_ms = -1;  // the child is killed once it runs longer; -1 lets it run
     std::string output_file;  // for output_target::file
+    // Standard output ends its lines with a line feed alone on every
+    // platform, as a document does whose bytes are its own.
+    bool output_line_ends_plain = false;
 };
 
 struct program_result {

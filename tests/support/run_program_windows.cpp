@@ -188,7 +188,7 @@ program_result run_program(const std::string& path, const program_run& run, cons
     CloseHandle(process.hProcess);
     result.exit_status = static_cast<int>(status);
     result.printed = output;
-    result.out = with_plain_line_ends(output, "standard output");
+    result.out = options.output_line_ends_plain ? output : with_plain_line_ends(output, "standard output");
     result.err = with_plain_line_ends(error, "standard error");
     return result;
 }
