@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "byte_exact_output.h"
 #include "html_text.h"
 #include "json_text.h"
 
@@ -371,7 +372,9 @@ int print_html_report(const char* file_name, file_mode mode)
     } else if (html.out_of_memory) {
         report_failure(file_name, "out of memory for the page");
     } else {
-        // A failed write is the program's to report, as for every form.
+        // A failed write is the program's to report, as for every form. The
+        // page is the same file on every platform, line ends included.
+        write_bytes_as_they_are(stdout);
         write_document(html, stdout);
         status = 0;
     }

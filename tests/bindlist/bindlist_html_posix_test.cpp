@@ -24,7 +24,7 @@ TEST_F(Bindlist, HtmlPageOfAReadOnlySingleKeyFileIsRefused)
 {
     const std::string path = dir.write("locked.key", single_key_text({15104, 0, 0, 0, 10004}));
     ASSERT_EQ(chmod(path.c_str(), 0444), 0);
-    const program_result result = run({"--html", "-s", "locked.key"});
+    const program_result result = run_document({"--html", "-s", "locked.key"});
     EXPECT_EQ(result.exit_status, file_unusable);
     EXPECT_EQ(result.printed, "");
     EXPECT_EQ(result.err, "bindlist: \"locked.key\": read-only: not a file the editor could have saved\n");
@@ -33,7 +33,7 @@ TEST_F(Bindlist, HtmlPageOfAReadOnlySingleKeyFileIsRefused)
 TEST_F(Bindlist, HtmlPageShowsAFileNameOfMarkupAsText)
 {
     dir.write("<b>.set", key_set_bytes(one_binding_table()));
-    const program_result result = run({"--html", "<b>.set"});
+    const program_result result = run_document({"--html", "<b>.set"});
     ASSERT_EQ(result.exit_status, report_ran);
     expect_safe_page(result.out);
     EXPECT_NE(result.out.find("<title>Key bindings of &lt;b&gt;.set</title>"), std::string::npos);

@@ -35,7 +35,7 @@ key_set_image table_of_every_kind()
 TEST_F(Bindlist, HtmlPageOfATableDrawsEveryBindingOnItsCapAndListsIt)
 {
     dir.write("all.set", key_set_bytes(table_of_every_kind()));
-    const program_result result = run({"--html", "all.set"});
+    const program_result result = run_document({"--html", "all.set"});
     ASSERT_EQ(result.exit_status, report_ran);
     EXPECT_EQ(result.err, "");
     const std::string& page = result.out;
@@ -102,7 +102,7 @@ TEST_F(Bindlist, HtmlPageOfATableDrawsEveryBindingOnItsCapAndListsIt)
 TEST_F(Bindlist, HtmlPageDrawsTheLettersAndFunctionKeysOfEveryLayerBoundOrNot)
 {
     dir.write("empty.set", key_set_bytes(key_set_image{}));
-    const program_result result = run({"--html", "empty.set"});
+    const program_result result = run_document({"--html", "empty.set"});
     ASSERT_EQ(result.exit_status, report_ran);
     const std::string& page = result.out;
     expect_safe_page(page);
@@ -132,7 +132,7 @@ TEST_F(Bindlist, HtmlPageDrawsFirstKeysOffTheKeyboardOnCapsOfTheirOwn)
         {0x00E9, 0, 0, 0, 10042},       // a Latin-1 letter
     };
     dir.write("odd.set", key_set_bytes(image));
-    const program_result result = run({"--html", "odd.set"});
+    const program_result result = run_document({"--html", "odd.set"});
     ASSERT_EQ(result.exit_status, report_ran);
     const std::string& page = result.out;
     expect_safe_page(page);
@@ -185,7 +185,7 @@ TEST_F(Bindlist, HtmlPageOfASingleKeyFileShowsItsBindingAndEveryStep)
     for (const single_key_case& c : cases) {
         SCOPED_TRACE(c.what);
         dir.write("one.key", single_key_text(c.numbers));
-        const program_result result = run(c.args);
+        const program_result result = run_document(c.args);
         ASSERT_EQ(result.exit_status, report_ran);
         EXPECT_EQ(result.err, "");
         expect_safe_page(result.out);
@@ -230,7 +230,7 @@ TEST_F(Bindlist, HtmlPageShowsHostileTextsAsPlainText)
         image.bindings = {{0x1F00, 0, 0, 2, skrib}, {0x3200, 0, 0, 1, macro}, {0x2E00, 0, 0, 0, first},
                           {first, 0x3B00, 0, 0, 10004}};
         dir.write("hostile.set", key_set_bytes(image));
-        const program_result result = run({"--html", "hostile.set"});
+        const program_result result = run_document({"--html", "hostile.set"});
         ASSERT_EQ(result.exit_status, report_ran);
         const std::string& page = result.out;
         expect_safe_page(page);
@@ -247,7 +247,7 @@ TEST_F(Bindlist, HtmlPageShowsHostileTextsAsPlainText)
 TEST_F(Bindlist, HtmlPageOfAFullTableIsWhole)
 {
     write_report_files();
-    const program_result result = run({"--html", "full.set"});
+    const program_result result = run_document({"--html", "full.set"});
     ASSERT_EQ(result.exit_status, report_ran);
     expect_safe_page(result.out);
     EXPECT_EQ(table_rows(result.out).size(), static_cast<std::size_t>(max_rows));
@@ -277,13 +277,13 @@ TEST_F(Bindlist, HtmlPageFailuresPrintNothingAndOneLine)
     };
     for (const failure_case& c : cases) {
         SCOPED_TRACE(c.args.back());
-        const program_result result = run(c.args);
+        const program_result result = run_document(c.args);
         EXPECT_EQ(result.exit_status, file_unusable);
         EXPECT_EQ(result.printed, "");
         EXPECT_EQ(result.err, c.err);
     }
     // Options that do not go together are a usage error before any file is read.
-    const program_result both = run({"--html", "--json", "one.set"});
+    const program_result both = run_document({"--html", "--json", "one.set"});
     EXPECT_EQ(both.exit_status, wrong_arguments);
     EXPECT_EQ(both.printed, "");
 }
