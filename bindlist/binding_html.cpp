@@ -333,7 +333,7 @@ binding_page report_page;
 
 }  // namespace
 
-int print_html_report(const char* file_name, file_mode mode)
+source_failure build_html_page(const char* file_name, file_mode mode, document_buffer& html)
 {
     binding_page& page = report_page;
     page = {};
@@ -363,9 +363,16 @@ int print_html_report(const char* file_name, file_mode mode)
             close_single_key_source(walk);
         }
     }
-    document_buffer html;
     if (failure == source_failure::none)
         append_page_html(html, page, file_name, mode);
+    free_binding_page(page);
+    return failure;
+}
+
+int print_html_report(const char* file_name, file_mode mode)
+{
+    document_buffer html;
+    const source_failure failure = build_html_page(file_name, mode, html);
     int status = 1;
     if (failure != source_failure::none) {
         report_failure(file_name, source_failure_text(failure));
@@ -379,6 +386,5 @@ int print_html_report(const char* file_name, file_mode mode)
         status = 0;
     }
     free_document(html);
-    free_binding_page(page);
     return status;
 }

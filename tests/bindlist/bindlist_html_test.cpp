@@ -118,6 +118,11 @@ TEST_F(Bindlist, HtmlPageDrawsTheLettersAndFunctionKeysOfEveryLayerBoundOrNot)
         }
     EXPECT_FALSE(holds(page, "cap bound"));
     EXPECT_FALSE(holds(page, "<table>"));
+    // Four keyboards of 98 keys, and no other keys.
+    std::size_t keys = 0;
+    for (std::size_t at = page.find("<rect "); at != std::string::npos; at = page.find("<rect ", at + 1))
+        ++keys;
+    EXPECT_EQ(keys, 4u * 98u);
     EXPECT_TRUE(holds(page, "<p>The file holds no binding.</p>"));
 }
 
@@ -143,7 +148,9 @@ TEST_F(Bindlist, HtmlPageDrawsFirstKeysOffTheKeyboardOnCapsOfTheirOwn)
     EXPECT_TRUE(holds(escape[0], std::string("<title>^[") + dash + "Function 'help'\n^[+f1" + dash +
                                      "Function 'edit_file'</title>"));
     EXPECT_LT(other, page.find(" data-key=\"^[\""));
-    EXPECT_EQ(caps_with_key(page, "").size(), 1u);
+    const std::vector<std::string> none = caps_with_key(page, "");
+    ASSERT_EQ(none.size(), 1u);
+    EXPECT_TRUE(holds(none[0], ">(none)</text>")) << none[0];
     EXPECT_EQ(caps_with_key(page, "\xc3\xa9").size(), 1u);
 }
 

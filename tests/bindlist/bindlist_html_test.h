@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,84 @@ inline std::string lower_case(std::string text)
     return text;
 }
 
+// Whether a tag is written as the page writes every tag: <name>, </name> or
+// <name attribute="value" ...> (or .../>), names of letters, digits and
+// dashes (SVG's viewBox has a capital), every value quoted, nothing else
+// between.
+inline bool well_formed_tag(const std::string& tag)
+{
+    if (tag == "<!DOCTYPE html>")
+        return true;
+    const auto name_char = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+    };
+    std::size_t at = tag[1] == '/' ? 2 : 1;
+    const std::size_t name_start = at;
+    while (at < tag.size() && name_char(tag[at]))
+        ++at;
+    if (at == name_start)
+        return false;
+    if (tag[1] == '/')
+        return at == tag.size() - 1;
+    while (tag[at] == ' ') {
+        const std::size_t attribute_start = ++at;
+        while (at < tag.size() && name_char(tag[at]))
+            ++at;
+        if (at == attribute_start || tag.compare(at, 2, "=\"") != 0)
+            return false;
+        const std::size_t value_end = tag.find('"', at + 2);
+        if (value_end == std::string::npos)
+            return false;
+        at = value_end + 1;
+    }
+    return tag.substr(at) == ">" || tag.substr(at) == "/>";
+}
+
+// The number a tag gives an attribute, or -1.
+inline long attribute_number(const std::string& tag, const std::string& attribute)
+{
+    const std::size_t at = tag.find(" " + attribute + "=\"");
+    if (at == std::string::npos)
+        return -1;
+    return std::strtol(tag.c_str() + at + attribute.size() + 3, nullptr, 10);
+}
+
+// Every keyboard's keys lie within its picture and never on one another,
+// and every label lies within the picture too.
+inline void expect_caps_apart(const std::string& page)
+{
+    for (std::size_t svg = page.find("<svg "); svg != std::string::npos; svg = page.find("<svg ", svg + 1)) {
+        const std::string svg_tag = page.substr(svg, page.find('>', svg) + 1 - svg);
+        const long width = attribute_number(svg_tag, "width"), height = attribute_number(svg_tag, "height");
+        EXPECT_NE(svg_tag.find(" viewBox=\"0 0 " + std::to_string(width) + " " + std::to_string(height) + "\""),
+                  std::string::npos)
+            << svg_tag;
+        struct box {
+            long x, y, width, height;
+        };
+        std::vector<box> keys;
+        const std::string drawing = page.substr(svg, page.find("</svg>", svg) - svg);
+        for (const std::string& tag : page_tags(drawing)) {
+            if (tag.rfind("<rect ", 0) == 0) {
+                const box key{attribute_number(tag, "x"), attribute_number(tag, "y"), attribute_number(tag, "width"),
+                              attribute_number(tag, "height")};
+                EXPECT_TRUE(key.x >= 0 && key.y >= 0 && key.width > 0 && key.height > 0 &&
+                            key.x + key.width <= width && key.y + key.height <= height)
+                    << tag;
+                for (const box& other : keys)
+                    EXPECT_TRUE(key.x + key.width <= other.x || other.x + other.width <= key.x ||
+                                key.y + key.height <= other.y || other.y + other.height <= key.y)
+                        << tag;
+                keys.push_back(key);
+            } else if (tag.rfind("<text ", 0) == 0) {
+                const long x = attribute_number(tag, "x"), y = attribute_number(tag, "y");
+                EXPECT_TRUE(x > 0 && x < width && y > 0 && y < height) << tag;
+            }
+        }
+        EXPECT_FALSE(keys.empty()) << svg_tag;
+    }
+}
+
 // The rules every page keeps, whatever the file held.
 inline void expect_safe_page(const std::string& page)
 {
@@ -79,7 +158,9 @@ inline void expect_safe_page(const std::string& page)
     const std::vector<std::string> forbidden_elements = {"script", "link", "iframe", "frame", "frameset", "object",
                                                          "embed", "img", "form", "base", "a", "use", "image",
                                                          "foreignobject", "b"};
+    expect_caps_apart(page);
     for (const std::string& tag : page_tags(page)) {
+        EXPECT_TRUE(well_formed_tag(tag)) << tag;
         const std::string lower = lower_case(tag);
         std::size_t name_end = lower.find_first_of(" >/\t\n", 1);
         if (name_end == 1 && lower[1] == '/')
