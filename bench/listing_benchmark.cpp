@@ -1,6 +1,7 @@
 // How long the two reports of bindlist take on the largest inputs the editor writes.
 #include "binding_listing.h"
 #include "full_table.h"
+#include "json_report.h"
 #include "function_names.h"
 #include "key_names.h"
 #include "key_set_table.h"
@@ -62,6 +63,30 @@ void full_table_listing(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * max_bindings);
 }
 BENCHMARK(full_table_listing)->Unit(benchmark::kMicrosecond);
+
+// The same bindings as one JSON document, built whole in memory as --json builds it.
+void full_table_json(benchmark::State& state)
+{
+    if (!load_full_table()) {
+        state.SkipWithError("the table at capacity does not load");
+        return;
+    }
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        build_name_index();
+        document_buffer document;
+        for (int position = 0; position < table_binding_count(); ++position) {
+            binding_description description = describe_table_binding(position);
+            append_json_binding(document, description, nullptr);
+        }
+        bytes = document.size;
+        benchmark::DoNotOptimize(document.bytes);
+        free_document(document);
+    }
+    state.SetItemsProcessed(state.iterations() * max_bindings);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+BENCHMARK(full_table_json)->Unit(benchmark::kMicrosecond);
 
 // The sort on its own: the names of the table at capacity, built and put in order.
 void full_table_name_index(benchmark::State& state)

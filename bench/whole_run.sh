@@ -1,6 +1,7 @@
 #!/bin/sh
 # Times whole bindlist runs on a table at capacity against cat writing the
-# same report bytes, both to /dev/null. A run takes about a millisecond, so
+# same report bytes, both to /dev/null, and the same runs of bindlist --json
+# against the listing's. A run takes about a millisecond, so
 # each figure is a batch of runs; batches of the two alternate, so that a
 # machine that speeds up or slows down meanwhile weighs on both alike.
 #
@@ -16,6 +17,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$make_full_table" "$work/full.set"
 "$bindlist" "$work/full.set" >"$work/full.txt"
+"$bindlist" --json "$work/full.set" >"$work/full.json"
 
 # Wall-clock nanoseconds of a batch of runs of the command given.
 batch() {
@@ -29,17 +31,20 @@ batch() {
     echo $((end - start))
 }
 
-echo "$(wc -c <"$work/full.txt") report bytes, $batches batches of $runs runs each"
+echo "$(wc -c <"$work/full.txt") report bytes, $(wc -c <"$work/full.json") document bytes, $batches batches of $runs runs each"
 batch "$bindlist" "$work/full.set" >/dev/null  # warm-up: page cache, loader
 batch cat "$work/full.txt" >/dev/null
 : >"$work/times"
 b=0
 while [ "$b" -lt "$batches" ]; do
-    echo "$(batch "$bindlist" "$work/full.set") $(batch cat "$work/full.txt")" >>"$work/times"
+    echo "$(batch "$bindlist" "$work/full.set") $(batch cat "$work/full.txt") $(batch "$bindlist" --json "$work/full.set")" \
+        >>"$work/times"
     b=$((b + 1))
 done
 # Per-run microseconds of each, and their ratio, batch by batch; the median
 # ratio is the figure to quote.
-awk -v runs="$runs" '{ printf "batch %d: bindlist %.0f us, cat %.0f us, ratio %.2f\n", NR, $1 / runs / 1000, $2 / runs / 1000, $1 / $2 }' "$work/times"
+awk -v runs="$runs" '{ printf "batch %d: bindlist %.0f us, cat %.0f us, ratio %.2f; --json %.0f us, ratio to the listing %.2f\n", NR, $1 / runs / 1000, $2 / runs / 1000, $1 / $2, $3 / runs / 1000, $3 / $1 }' "$work/times"
 median=$(awk '{ printf "%.2f\n", $1 / $2 }' "$work/times" | sort -n | sed -n "$(((batches + 1) / 2))p")
 echo "median ratio bindlist/cat: $median"
+json_median=$(awk '{ printf "%.2f\n", $3 / $1 }' "$work/times" | sort -n | sed -n "$(((batches + 1) / 2))p")
+echo "median ratio bindlist --json/bindlist: $json_median (at most 2)"

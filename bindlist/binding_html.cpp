@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "byte_exact_output.h"
+#include "document_failure.h"
 #include "html_text.h"
-#include "json_text.h"
 
 namespace {
 
@@ -178,22 +178,6 @@ void append_title_start(document_buffer& titles, const binding_description& bind
     case binding_kind::recorded:
         break;  // the number of steps follows once they are all read
     }
-}
-
-void report_failure(const char* file_name, const char* what)
-{
-    // The line --json gives: the name as given, no control byte of it raw.
-    document_buffer line;
-    append_literal(line, "bindlist: ");
-    append_json_string(line, file_name);
-    append_literal(line, ": ");
-    append_text(line, what);
-    append_char(line, '\n');
-    if (line.out_of_memory)
-        std::fprintf(stderr, "bindlist: %s\n", what);
-    else
-        write_document(line, stderr);
-    free_document(line);
 }
 
 }  // namespace
@@ -375,9 +359,9 @@ int print_html_report(const char* file_name, file_mode mode)
     const source_failure failure = build_html_page(file_name, mode, html);
     int status = 1;
     if (failure != source_failure::none) {
-        report_failure(file_name, source_failure_text(failure));
+        report_document_failure(file_name, source_failure_text(failure));
     } else if (html.out_of_memory) {
-        report_failure(file_name, "out of memory for the page");
+        report_document_failure(file_name, "out of memory for the page");
     } else {
         // A failed write is the program's to report, as for every form. The
         // page is the same file on every platform, line ends included.

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "byte_exact_output.h"
+#include "document_failure.h"
 #include "json_text.h"
 
 namespace {
@@ -55,22 +56,6 @@ void append_steps(document_buffer& document, const binding_description& descript
         if (!(step.kind == step_kind::keystrokes && step.continues_in_next_piece))
             append_text(document, "\"}");
     }
-}
-
-void report_failure(const char* file_name, const char* what)
-{
-    // The name as given, but no control byte of it raw on a terminal or in a log.
-    document_buffer line;
-    append_text(line, "bindlist: ");
-    append_json_string(line, file_name);
-    append_text(line, ": ");
-    append_text(line, what);
-    append_char(line, '\n');
-    if (line.out_of_memory)
-        std::fprintf(stderr, "bindlist: %s\n", what);
-    else
-        write_document(line, stderr);
-    free_document(line);
 }
 
 }  // namespace
@@ -157,9 +142,9 @@ int print_json_report(const char* file_name, file_mode mode)
     }
     int status = 1;
     if (failure != source_failure::none) {
-        report_failure(file_name, source_failure_text(failure));
+        report_document_failure(file_name, source_failure_text(failure));
     } else if (document.out_of_memory) {
-        report_failure(file_name, "out of memory for the document");
+        report_document_failure(file_name, "out of memory for the document");
     } else {
         // A failed write is the program's to report, as for every form. The
         // document's line ends are the same on every platform.

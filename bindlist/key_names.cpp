@@ -276,47 +276,54 @@ int find_key_code(key_code code)
 
 namespace {
 
+// The name being written: the area and how much of it is used.
+struct name_writer {
+    std::span<char, key_sequence_name_size> area;
+    std::size_t used;
+};
+
 // Appends text, cut short where the area would overflow; the area stays
 // zero-terminated. A plain string, not a string_view: clang's view
 // constructor pulls in the C++ runtime's exception personality, which alone
 // would load libstdc++ into every bindlist run.
-void append(std::span<char, key_sequence_name_size> area, const char* text)
+void append(name_writer& name, const char* text)
 {
-    const std::size_t used = std::strlen(area.data());
-    const std::size_t room = area.size() - 1 - used;
+    const std::size_t room = name.area.size() - 1 - name.used;
     const std::size_t length = std::strlen(text);
     const std::size_t count = length < room ? length : room;
-    std::memcpy(area.data() + used, text, count);
-    area[used + count] = '\0';
+    std::memcpy(name.area.data() + name.used, text, count);
+    name.used += count;
+    name.area[name.used] = '\0';
 }
 
 // A key without a name is shown by the character it types; a key that types
 // none adds nothing.
-void append_key(std::span<char, key_sequence_name_size> area, key_code key)
+void append_key(name_writer& name, key_code key)
 {
     const int row = find_key_code(key);
     if (row >= 0) {
-        append(area, key_names[row].name);
+        append(name, key_names[row].name);
         return;
     }
     const char typed[2] = {static_cast<char>(key & 0xFF), '\0'};
-    append(area, typed);
+    append(name, typed);
 }
 
 }  // namespace
 
 void key_sequence_name(std::span<char, key_sequence_name_size> area, key_code key1, key_code key2, key_code key3)
 {
+    name_writer name{area, 0};
     area[0] = '\0';
-    append_key(area, key1);
+    append_key(name, key1);
     if (key2 == 0)
         return;
-    append(area, "+");
-    append_key(area, key2);
+    append(name, "+");
+    append_key(name, key2);
     if (key3 == 0)
         return;
-    append(area, "+");
-    append_key(area, key3);
+    append(name, "+");
+    append_key(name, key3);
 }
 
 int keystroke_char(std::uint16_t word)

@@ -69,9 +69,10 @@ void sort_by_name(int rows)
     // Now group_end[byte] is where the group of that first byte begins.
     for (int row = 0; row < rows; ++row)
         order[group_end[static_cast<unsigned char>(named_rows[row].name[0])]++] = static_cast<std::int16_t>(row);
-    // And now where it ends.
-    int begin = 0;
-    for (int byte = 0; byte < 256; ++byte) {
+    // And now where it ends. The names of the first group are all empty, and
+    // so equal: it stays in table order.
+    int begin = group_end[0];
+    for (int byte = 1; byte < 256; ++byte) {
         if (group_end[byte] - begin > 1)
             sort_range(begin, group_end[byte]);
         begin = group_end[byte];

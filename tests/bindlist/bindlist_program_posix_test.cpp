@@ -154,3 +154,30 @@ TEST(BindlistSample, ReadmeShowsTheListingAsPrinted)
 }
 
 }  // namespace
+
+namespace {
+
+// The JSON form refuses what the listing refuses, with one line and nothing on standard output.
+TEST_F(Bindlist, JsonOfAReadOnlyOrPipeSingleKeyFileIsOneLineOfFailure)
+{
+    const std::string path = dir.write("locked.key", single_key_text({15104, 0, 0, 0, 10004}));
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    ASSERT_EQ(mkfifo(dir.file("pipe.key").c_str(), 0644), 0);
+    struct row {
+        const char* file;
+        std::string err;
+    };
+    const std::vector<row> rows = {
+        {"locked.key", "bindlist: \"locked.key\": read-only: not a file the editor could have saved\n"},
+        {"pipe.key", "bindlist: \"pipe.key\": not a regular file\n"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.file);
+        const program_result result = run({"--json", "-s", r.file});
+        EXPECT_EQ(result.exit_status, file_unusable);
+        EXPECT_EQ(result.printed, "");
+        EXPECT_EQ(result.err, r.err);
+    }
+}
+
+}  // namespace

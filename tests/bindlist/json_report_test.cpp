@@ -322,7 +322,9 @@ std::string listing_of(const json_value& doc)
         } else {
             listing += "Macro\n";
             for (const json_value& step : b.member("steps")->items) {
-                const auto& [what, value] = step.members.at(0);
+                EXPECT_EQ(step.member_names.size(), 1u);
+                const std::string& what = step.member_names.at(0);
+                const json_value& value = step.member_values.at(0);
                 const char* label = what == "function" ? "       Function: " : what == "key" ? "            Key: " : "     Keystrokes: ";
                 listing += label + ("'" + value.text + "'\n");
             }

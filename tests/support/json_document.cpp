@@ -5,9 +5,9 @@
 
 const json_value* json_value::member(const std::string& name) const
 {
-    for (const auto& [key, value] : members)
-        if (key == name)
-            return &value;
+    for (std::size_t i = 0; i < member_names.size(); ++i)
+        if (member_names[i] == name)
+            return &member_values[i];
     return nullptr;
 }
 
@@ -115,8 +115,9 @@ struct reader {
                     return false;
                 if (out.member(key) != nullptr)
                     return fail("member repeated: " + key);
-                out.members.emplace_back(key, json_value{});
-                if (!value(out.members.back().second))
+                out.member_names.push_back(key);
+                out.member_values.emplace_back();
+                if (!value(out.member_values.back()))
                     return false;
                 skip_blanks();
                 if (at < text.size() && text[at] == ',') {

@@ -1,8 +1,6 @@
 // A strict reader of the JSON documents bindlist writes, for tests that decode them back to the file's bytes.
 #pragma once
 
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,7 +11,10 @@ struct json_value {
     long long number = 0;
     std::string text;
     std::vector<json_value> items;
-    std::vector<std::pair<std::string, json_value>> members;  // in the document's order
+    // An object's members in the document's order: their names, and their
+    // values at the same places.
+    std::vector<std::string> member_names;
+    std::vector<json_value> member_values;
 
     // The member of that name, or nullptr.
     const json_value* member(const std::string& name) const;

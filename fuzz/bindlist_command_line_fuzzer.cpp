@@ -1,0 +1,86 @@
+// Fuzzes bindlist's command line: any words, split at zero bytes, worked out into what the run asks for.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "command_line.h"
+
+namespace {
+
+bool is(const char* word, const char* option)
+{
+    return std::strcmp(word, option) == 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    // Each zero byte ends a word; a shell could hand over any of them.
+    std::vector<std::string> words = {"bindlist"};
+    std::string word;
+    for (std::size_t i = 0; i < size && words.size() < 64; ++i) {
+        if (data[i] == 0) {
+            words.push_back(word);
+            word.clear();
+        } else {
+            word += static_cast<char>(data[i]);
+        }
+    }
+    if (!word.empty())
+        words.push_back(word);
+    std::vector<const char*> argv;
+    for (const std::string& w : words)
+        argv.push_back(w.c_str());
+    argv.push_back(nullptr);
+    const int argc = static_cast<int>(words.size());
+
+    const bindlist_command command = parse_command_line(argc, argv.data());
+    const bindlist_command again = parse_command_line(argc, argv.data());
+    if (command.action != again.action || command.file != again.file || command.form != again.form)
+        std::abort();
+
+    // What the words say, worked out here the plain way.
+    bool help = false, version = false, json = false, html = false;
+    for (int i = 1; i < argc && !is(argv[i], "--"); ++i) {
+        help = help || is(argv[i], "--help");
+        version = version || is(argv[i], "--version");
+        json = json || is(argv[i], "--json");
+        html = html || is(argv[i], "--html");
+    }
+    const command_action expected_first = help ? command_action::help : command_action::version;
+    if ((help || version) != (command.action == command_action::help || command.action == command_action::version))
+        std::abort();
+    if ((help || version) && command.action != expected_first)
+        std::abort();
+    if (!help && !version && json && html && command.action != command_action::usage_error)
+        std::abort();
+    // The old forms never meet a usage error of the new ones, nor the new forms an old answer.
+    const bool old_answer = command.action == command_action::old_usage || command.action == command_action::old_switch_count;
+    if (old_answer && (json || html || help || version))
+        std::abort();
+    if ((command.action == command_action::usage_error) != (command.reason != nullptr))
+        std::abort();
+    if (command.action == command_action::report) {
+        // The file is one of the words, and never an option before "--".
+        bool found = false;
+        bool ended = false;
+        for (int i = 1; i < argc; ++i) {
+            if (argv[i] == command.file) {
+                found = true;
+                if (!ended && (is(argv[i], "--help") || is(argv[i], "--version") || is(argv[i], "--json") ||
+                               is(argv[i], "--html") || is(argv[i], "--")))
+                    std::abort();
+            }
+            ended = ended || is(argv[i], "--");
+        }
+        if (!found)
+            std::abort();
+        if ((command.form == report_form::json) != json || (command.form == report_form::html) != (html && !json))
+            std::abort();
+    }
+    return 0;
+}
