@@ -1,6 +1,7 @@
 // bindlist: lists the key bindings of a key set table, or the one binding of a single-key file.
 #include <cstdio>
 
+#include "binding_html.h"
 #include "binding_listing.h"
 #include "command_line.h"
 #include "json_report.h"
@@ -95,8 +96,7 @@ int write_report(const bindlist_command& command)
     case report_form::json:
         return print_json_report(command.file, command.mode);
     case report_form::html:
-        // The keyboard map's renderer plugs in here.
-        return usage_error("--html is not available in this build");
+        return print_html_report(command.file, command.mode);
     }
     return exit_wrong_arguments;
 }

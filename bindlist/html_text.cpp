@@ -1,0 +1,106 @@
+// Text on its way into an HTML page: markup characters escaped, control bytes in the terminal's caret notation, every byte as a character.
+#include "html_text.h"
+
+#include <cstring>
+
+#include "visible_form.h"
+
+namespace {
+
+// The length of the well-formed UTF-8 sequence of two or more bytes that
+// starts at bytes[0], or 0: no overlong forms, no surrogates, nothing above
+// U+10FFFF, as the terminal's visible form judges them.
+std::size_t sequence_length(const unsigned char* bytes, std::size_t size)
+{
+    const unsigned char lead = bytes[0];
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    if (size < length || bytes[1] < low || bytes[1] > high)
+        return 0;
+    for (std::size_t i = 2; i < length; ++i)
+        if (bytes[i] < 0x80 || bytes[i] > 0xBF)
+            return 0;
+    return length;
+}
+
+// Bytes as the terminal shows them, through its own encoder. Handed only
+// control bytes and C1 sequences, it holds nothing back.
+void append_visible_form(document_buffer& page, const unsigned char* bytes, std::size_t size)
+{
+    visible_encoder encoder;
+    char out[visible_form_room];
+    for (std::size_t i = 0; i < size; ++i)
+        append_bytes(page, out, encode_visible_byte(encoder, bytes[i], out));
+    append_bytes(page, out, finish_visible_text(encoder, out));
+}
+
+// A byte of no well-formed sequence.
+void append_single_byte(document_buffer& page, unsigned char byte)
+{
+    switch (byte) {
+    case '<': append_text(page, "&lt;"); return;
+    case '>': append_text(page, "&gt;"); return;
+    case '&': append_text(page, "&amp;"); return;
+    case '"': append_text(page, "&quot;"); return;
+    case '\'': append_text(page, "&#39;"); return;
+    default: break;
+    }
+    if (byte >= 0xA0) {
+        append_char(page, static_cast<char>(0xC0 | (byte >> 6)));
+        append_char(page, static_cast<char>(0x80 | (byte & 0x3F)));
+    } else if (byte == '\t' || (byte >= 0x20 && byte < 0x7F)) {
+        append_char(page, static_cast<char>(byte));
+    } else {
+        append_visible_form(page, &byte, 1);
+    }
+}
+
+}  // namespace
+
+void append_html_text(document_buffer& page, const char* text_bytes, std::size_t size)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text_bytes);
+    // A sequence that breaks off gives its bytes one by one, as the
+    // terminal's encoder gives them back when it sees the break.
+    for (std::size_t at = 0; at < size;) {
+        // Names are mostly plain text, which goes in whole.
+        std::size_t plain = at;
+        while (plain < size && bytes[plain] >= 0x20 && bytes[plain] < 0x7F && bytes[plain] != '<' &&
+               bytes[plain] != '>' && bytes[plain] != '&' && bytes[plain] != '"' && bytes[plain] != '\'')
+            ++plain;
+        if (plain > at) {
+            append_bytes(page, text_bytes + at, plain - at);
+            at = plain;
+            continue;
+        }
+        const std::size_t length = bytes[at] >= 0x80 ? sequence_length(bytes + at, size - at) : 0;
+        if (length == 0) {
+            append_single_byte(page, bytes[at]);
+            ++at;
+            continue;
+        }
+        if (bytes[at] == 0xC2 && bytes[at + 1] <= 0x9F)
+            append_visible_form(page, bytes + at, length);  // a C1 control
+        else
+            append_bytes(page, text_bytes + at, length);
+        at += length;
+    }
+}
+
+void append_html_text(document_buffer& page, const char* text)
+{
+    append_html_text(page, text, std::strlen(text));
+}

@@ -1,0 +1,401 @@
+// The keyboard map of a page: one SVG keyboard per layer, each cap that starts a binding coloured by its kind and titled with what starts there.
+#include "keyboard_map.h"
+
+#include <cstring>
+
+#include "html_text.h"
+#include "key_names.h"
+#include "key_set_table.h"
+#include "keyboard_layout.h"
+
+namespace {
+
+// Pixels to a quarter of a letter key.
+constexpr int scale = 10;
+constexpr int margin = 4;
+
+struct layer_heading {
+    const char* id;
+    const char* heading;
+};
+
+constexpr layer_heading layer_headings[keyboard_layer_count] = {
+    {"plain", "Keys alone"},
+    {"shift", "With Shift (!)"},
+    {"ctrl", "With Ctrl (@)"},
+    {"alt", "With Alt (#)"},
+};
+
+// Where each binding's first key is drawn: layer * keyboard_cap_count + the
+// cap's row, or past all layers the extra cap's number. Each slot leads to
+// the bindings that start there, in the listing's order.
+constexpr int extra_slots = keyboard_layer_count * keyboard_cap_count;
+constexpr int slot_count = extra_slots + max_bindings;
+int first_in_slot[slot_count];
+int last_in_slot[slot_count];
+int next_in_slot[max_bindings];
+
+// The extra caps, in rows of a fixed number, each wide enough for a key
+// name such as M-^[ or a character.
+constexpr int extra_caps_in_row = 12;
+constexpr int extra_cap_width = 6;
+
+struct key_name_area {
+    char text[key_sequence_name_size];
+};
+
+key_name_area first_key_name(key_code key)
+{
+    key_name_area name;
+    key_sequence_name(name.text, key, 0, 0);
+    return name;
+}
+
+// One cap as the page draws it.
+struct cap_drawing {
+    int x, y, width, height;  // in quarters of a letter key
+    const char* label;        // HTML text
+    int label_length;         // in characters, for the size of its font
+    const char* key_name;     // outside text; nullptr for a cap that names no key
+    const char* look;         // its classes
+    int slot;
+};
+
+// A cap's own markup gathered on the stack and added to the page at once: a
+// page draws some 400 caps of a dozen numbers each. Its room is more than the
+// longest cap needs; what would not fit is cut off rather than overrun.
+struct cap_markup {
+    char bytes[768];
+    std::size_t size = 0;
+};
+
+void put(cap_markup& markup, const char* text, std::size_t length)
+{
+    const std::size_t room = sizeof markup.bytes - markup.size;
+    if (length > room)
+        length = room;
+    std::memcpy(markup.bytes + markup.size, text, length);
+    markup.size += length;
+}
+
+template <std::size_t size>
+void put(cap_markup& markup, const char (&text)[size])
+{
+    put(markup, text, size - 1);
+}
+
+void put_number(cap_markup& markup, int number)
+{
+    char digits[12];
+    std::size_t count = 0;
+    unsigned value = number < 0 ? 0u : static_cast<unsigned>(number);
+    do {
+        digits[sizeof digits - 1 - count++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0 && count < sizeof digits);
+    put(markup, digits + sizeof digits - count, count);
+}
+
+template <std::size_t size>
+void put_attribute(cap_markup& markup, const char (&name)[size], int number)
+{
+    put(markup, " ");
+    put(markup, name);
+    put(markup, "=\"");
+    put_number(markup, number);
+    put(markup, "\"");
+}
+
+void append_markup(document_buffer& page, cap_markup& markup)
+{
+    append_bytes(page, markup.bytes, markup.size);
+    markup.size = 0;
+}
+
+void append_number(document_buffer& page, int number)
+{
+    append_word(page, static_cast<unsigned>(number));
+}
+
+void append_attribute(document_buffer& page, const char* name, int number)
+{
+    append_char(page, ' ');
+    append_text(page, name);
+    append_text(page, "=\"");
+    append_number(page, number);
+    append_char(page, '"');
+}
+
+// The label in one line, or in two where a blank parts a narrow cap's
+// legend ("7 Home") and no hint needs the room below it; each line as large
+// as fits: a character is about 0.6 of the font's size wide.
+void put_label(cap_markup& markup, const cap_drawing& cap, bool hinted, int left, int top, int wide, int high)
+{
+    const char* blank = std::strchr(cap.label, ' ');
+    const bool two_lines = !hinted && blank != nullptr && cap.label_length * 8 > wide;
+    const int before_blank = two_lines ? static_cast<int>(blank - cap.label) : 0;
+    const int after_blank = two_lines ? cap.label_length - 1 - before_blank : 0;
+    const int longest = two_lines ? (before_blank > after_blank ? before_blank : after_blank) : cap.label_length;
+    int font = hinted ? 12 : 13;
+    if (longest > 0 && (wide - 6) * 10 / (6 * longest) < font)
+        font = (wide - 6) * 10 / (6 * longest);
+    if (font < 6)
+        font = 6;
+    const int middle = (hinted ? top + high / 2 - 4 : top + high / 2) + font * 35 / 100;
+    put(markup, "<text");
+    put_attribute(markup, "x", left + wide / 2);
+    put_attribute(markup, "y", two_lines ? middle - font * 6 / 10 : middle);
+    put_attribute(markup, "font-size", font);
+    put(markup, ">");
+    if (two_lines) {
+        put(markup, cap.label, static_cast<std::size_t>(blank - cap.label));
+        put(markup, "</text><text");
+        put_attribute(markup, "x", left + wide / 2);
+        put_attribute(markup, "y", middle + font * 6 / 10);
+        put_attribute(markup, "font-size", font);
+        put(markup, ">");
+        put(markup, blank + 1, std::strlen(blank + 1));
+    } else {
+        put(markup, cap.label, std::strlen(cap.label));
+    }
+    put(markup, "</text>");
+}
+
+// The hint of the first binding that starts on a cap, at its foot: a
+// function's name is cut short, with an ellipsis, where the cap is too
+// narrow for it.
+void append_hint(document_buffer& page, cap_markup& markup, const map_binding& binding, int left, int top,
+                 int wide, int high)
+{
+    constexpr int hint_font = 7;
+    put(markup, "<text class=\"hint\"");
+    put_attribute(markup, "x", left + wide / 2);
+    put_attribute(markup, "y", top + high - 5);
+    put(markup, ">");
+    if (binding.hint == nullptr) {
+        append_markup(page, markup);
+        const char typed = static_cast<char>(binding.character);
+        append_html_text(page, &typed, 1);
+    } else {
+        // The program's own names and words: plain ASCII, nothing to escape.
+        const std::size_t fits = static_cast<std::size_t>((wide - 4) * 10 / (6 * hint_font));
+        const std::size_t length = std::strlen(binding.hint);
+        if (length <= fits) {
+            put(markup, binding.hint, length);
+        } else {
+            put(markup, binding.hint, fits > 1 ? fits - 1 : 0);
+            put(markup, "\xE2\x80\xA6");
+        }
+    }
+    put(markup, "</text>");
+}
+
+// The group that carries the cap's key name and its title, then the key and
+// its label, and the number of bindings that start there when it is more
+// than one.
+void append_cap(document_buffer& page, const cap_drawing& cap, const map_binding* bindings,
+                const document_buffer& titles)
+{
+    cap_markup markup;
+    put(markup, "<g class=\"");
+    put(markup, cap.look, std::strlen(cap.look));
+    put(markup, "\"");
+    if (cap.key_name != nullptr) {
+        put(markup, " data-key=\"");
+        append_markup(page, markup);
+        append_html_text(page, cap.key_name);
+        put(markup, "\"");
+    }
+    put(markup, ">");
+    int starting = 0;
+    for (int index = first_in_slot[cap.slot]; index >= 0; index = next_in_slot[index]) {
+        if (starting == 0)
+            put(markup, "<title>");
+        else
+            put(markup, "\n");
+        append_markup(page, markup);
+        append_bytes(page, titles.bytes + bindings[index].title_start, bindings[index].title_size);
+        ++starting;
+    }
+    if (starting > 0)
+        put(markup, "</title>");
+    const int left = cap.x * scale + margin + 1, top = cap.y * scale + margin + 1;
+    const int wide = cap.width * scale - 2, high = cap.height * scale - 2;
+    put(markup, "<rect");
+    put_attribute(markup, "x", left);
+    put_attribute(markup, "y", top);
+    put_attribute(markup, "width", wide);
+    put_attribute(markup, "height", high);
+    put(markup, " rx=\"4\"/>");
+    const int first = first_in_slot[cap.slot];
+    put_label(markup, cap, first >= 0, left, top, wide, high);
+    if (first >= 0)
+        append_hint(page, markup, bindings[first], left, top, wide, high);
+    if (starting > 1) {
+        put(markup, "<text class=\"count\"");
+        put_attribute(markup, "x", left + wide - 3);
+        put_attribute(markup, "y", top + 9);
+        put(markup, ">");
+        put_number(markup, starting);
+        put(markup, "</text>");
+    }
+    put(markup, "</g>\n");
+    append_markup(page, markup);
+}
+
+const char* bound_look(binding_kind kind)
+{
+    switch (kind) {
+    case binding_kind::function: return "cap bound function";
+    case binding_kind::character: return "cap bound character";
+    case binding_kind::macro: return "cap bound macro";
+    case binding_kind::skrib: return "cap bound skrib";
+    case binding_kind::recorded: return "cap bound recorded";
+    case binding_kind::unknown: break;
+    }
+    return "cap bound unknown";
+}
+
+void append_svg_start(document_buffer& page, const char* label, int width, int height)
+{
+    append_text(page, "<svg class=\"keyboard\" role=\"img\" aria-label=\"");
+    append_text(page, label);
+    append_text(page, "\" viewBox=\"0 0 ");
+    append_number(page, width * scale + 2 * margin);
+    append_char(page, ' ');
+    append_number(page, height * scale + 2 * margin);
+    append_char(page, '"');
+    append_attribute(page, "width", width * scale + 2 * margin);
+    append_attribute(page, "height", height * scale + 2 * margin);
+    append_text(page, ">\n");
+}
+
+// Characters, for a label's width: a character reference or a character of
+// several UTF-8 bytes counts as one.
+int character_count(const char* html)
+{
+    int count = 0;
+    for (const char* at = html; *at != '\0'; ++at) {
+        if (*at == '&') {
+            const char* end = std::strchr(at, ';');
+            at = end != nullptr ? end : at;
+        }
+        count += (static_cast<unsigned char>(*at) & 0xC0) != 0x80;
+    }
+    return count;
+}
+
+void append_layer(document_buffer& page, int layer, const map_binding* bindings, const document_buffer& titles)
+{
+    const layer_heading& heading = layer_headings[layer];
+    append_text(page, "<section class=\"layer\" id=\"");
+    append_text(page, heading.id);
+    append_text(page, "\">\n<h2>");
+    append_text(page, heading.heading);
+    append_text(page, "</h2>\n");
+    append_svg_start(page, heading.heading, keyboard_width, keyboard_height);
+    // One buffer for every label, each written over the last.
+    document_buffer label;
+    for (int row = 0; row < keyboard_cap_count; ++row) {
+        const keyboard_cap& cap = keyboard_caps[row];
+        label.size = 0;
+        append_html_text(label, keyboard_cap_label(cap, static_cast<keyboard_layer>(layer)));
+        append_char(label, '\0');
+        if (label.out_of_memory)
+            break;
+        const int slot = layer * keyboard_cap_count + row;
+        const int first = first_in_slot[slot];
+        const char* look = cap.held_in == layer         ? "cap held"
+                           : first >= 0                  ? bound_look(bindings[first].kind)
+                           : cap.names[layer] != nullptr ? "cap free"
+                                                         : "cap blank";
+        const cap_drawing drawing{cap.x, cap.y, cap.width, cap.height, label.bytes, character_count(label.bytes),
+                                  cap.names[layer], look, slot};
+        append_cap(page, drawing, bindings, titles);
+    }
+    if (label.out_of_memory)
+        page.out_of_memory = true;
+    free_document(label);
+    append_text(page, "</svg>\n</section>\n");
+}
+
+void append_extra_caps(document_buffer& page, int extras, const map_binding* bindings,
+                       const document_buffer& titles)
+{
+    const int rows = (extras + extra_caps_in_row - 1) / extra_caps_in_row;
+    append_text(page, "<section class=\"layer\" id=\"other\">\n<h2>First keys off the keyboard</h2>\n");
+    append_svg_start(page, "First keys off the keyboard", extra_caps_in_row * extra_cap_width, rows * 5 - 1);
+    document_buffer label;
+    for (int extra = 0; extra < extras; ++extra) {
+        const int slot = extra_slots + extra;
+        const int first = first_in_slot[slot];
+        const key_name_area name = first_key_name(bindings[first].first_key);
+        label.size = 0;
+        if (name.text[0] == '\0')
+            append_text(label, "(none)");
+        else
+            append_html_text(label, name.text);
+        append_char(label, '\0');
+        if (label.out_of_memory)
+            break;
+        const cap_drawing drawing{extra % extra_caps_in_row * extra_cap_width, extra / extra_caps_in_row * 5,
+                                  extra_cap_width, 4, label.bytes, character_count(label.bytes), name.text,
+                                  bound_look(bindings[first].kind), slot};
+        append_cap(page, drawing, bindings, titles);
+    }
+    if (label.out_of_memory)
+        page.out_of_memory = true;
+    free_document(label);
+    append_text(page, "</svg>\n</section>\n");
+}
+
+}  // namespace
+
+const char* kind_class(binding_kind kind)
+{
+    switch (kind) {
+    case binding_kind::function: return "function";
+    case binding_kind::character: return "character";
+    case binding_kind::macro: return "macro";
+    case binding_kind::skrib: return "skrib";
+    case binding_kind::recorded: return "recorded";
+    case binding_kind::unknown: break;
+    }
+    return "unknown";
+}
+
+void append_keyboard_maps(document_buffer& page, const map_binding* bindings, std::size_t count,
+                          const document_buffer& titles)
+{
+    for (int slot = 0; slot < slot_count; ++slot)
+        first_in_slot[slot] = -1;
+    // A key with no row in key_names is named by the one character it types,
+    // or by nothing when it types none: every name off the keyboard is at
+    // most one byte, which finds its extra cap here.
+    int extra_of_byte[256];
+    for (int& extra : extra_of_byte)
+        extra = -1;
+    int extras = 0;
+    for (std::size_t index = 0; index < count && index < max_bindings; ++index) {
+        const key_name_area first = first_key_name(bindings[index].first_key);
+        const keyboard_place place = find_keyboard_place(first.text);
+        int slot = place.layer * keyboard_cap_count + place.cap;
+        if (place.layer == no_layer) {
+            int& extra = extra_of_byte[static_cast<unsigned char>(first.text[0])];
+            if (extra < 0)
+                extra = extras++;
+            slot = extra_slots + extra;
+        }
+        const int binding = static_cast<int>(index);
+        next_in_slot[binding] = -1;
+        if (first_in_slot[slot] < 0)
+            first_in_slot[slot] = binding;
+        else
+            next_in_slot[last_in_slot[slot]] = binding;
+        last_in_slot[slot] = binding;
+    }
+    for (int layer = 0; layer < keyboard_layer_count; ++layer)
+        append_layer(page, layer, bindings, titles);
+    if (extras > 0)
+        append_extra_caps(page, extras, bindings, titles);
+}

@@ -1,0 +1,107 @@
+// Fuzzes the keyboard map page with arbitrary files, read as a key set table and as a single-key file: every page is valid UTF-8 and its markup is its own.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <span>
+
+#include "binding_html.h"
+#include "key_set_table.h"
+#include "scratch_file.h"
+
+namespace {
+
+// The elements the page is made of; a '<' that starts anything else came
+// from the file.
+constexpr const char* page_elements[] = {
+    "!DOCTYPE", "html", "head", "meta", "title", "style", "body", "h1", "h2", "p", "ul", "ol", "li", "code", "em",
+    "section", "svg", "g", "rect", "text", "table", "thead", "tbody", "tr", "th", "td",
+};
+
+// The character references the escaping writes.
+constexpr const char* page_references[] = {"&lt;", "&gt;", "&amp;", "&quot;", "&#39;"};
+
+bool starts_with(const char* at, const char* end, const char* prefix)
+{
+    const std::size_t length = std::strlen(prefix);
+    return static_cast<std::size_t>(end - at) >= length && std::memcmp(at, prefix, length) == 0;
+}
+
+bool known_tag(const char* at, const char* end)
+{
+    const char* name = at + 1 < end && at[1] == '/' ? at + 2 : at + 1;
+    for (const char* element : page_elements) {
+        if (!starts_with(name, end, element))
+            continue;
+        const char* after = name + std::strlen(element);
+        if (after < end && (*after == ' ' || *after == '>' || *after == '/' || *after == '\n'))
+            return true;
+    }
+    return false;
+}
+
+bool known_reference(const char* at, const char* end)
+{
+    for (const char* reference : page_references)
+        if (starts_with(at, end, reference))
+            return true;
+    return false;
+}
+
+// Valid UTF-8, no control character but tab and line feed, no C1 control,
+// every tag one of the page's and every '&' one of its references.
+bool page_is_clean(const document_buffer& html)
+{
+    const char* end = html.bytes + html.size;
+    for (const char* at = html.bytes; at < end;) {
+        const auto byte = static_cast<unsigned char>(*at);
+        if (byte < 0x80) {
+            if ((byte < 0x20 && byte != '\t' && byte != '\n') || byte == 0x7F)
+                return false;
+            if ((byte == '<' && !known_tag(at, end)) || (byte == '&' && !known_reference(at, end)))
+                return false;
+            ++at;
+            continue;
+        }
+        const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
+        if (byte < 0xC2 || byte > 0xF4 || static_cast<std::size_t>(end - at) < length)
+            return false;
+        std::uint32_t code = byte & (0x3F >> (length - 1));
+        for (std::size_t i = 1; i < length; ++i) {
+            const auto next = static_cast<unsigned char>(at[i]);
+            if ((next & 0xC0) != 0x80)
+                return false;
+            code = code << 6 | (next & 0x3F);
+        }
+        const std::uint32_t lowest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (code < lowest[length] || code <= 0x9F || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
+            return false;
+        at += length;
+    }
+    return true;
+}
+
+void check_page(file_mode mode)
+{
+    key_set_table = {};
+    document_buffer html;
+    const source_failure failure = build_html_page(scratch_path().c_str(), mode, html);
+    if (failure != source_failure::none ? html.size != 0 : !html.out_of_memory && !page_is_clean(html))
+        std::abort();
+    free_document(html);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::span<const std::uint8_t> bytes(data, size);
+    const scratch_status filled = fill_scratch_file(bytes);
+    const int free_descriptor = lowest_free_descriptor();
+    check_page(file_mode::table);
+    check_page(file_mode::single_key);
+    // The page only reads the file, and closes it again.
+    if (!scratch_file_untouched(bytes, filled) || lowest_free_descriptor() != free_descriptor)
+        std::abort();
+    return 0;
+}

@@ -1,0 +1,298 @@
+// bindlist --html: the keyboard map page of a table or a single-key file, its caps, titles and table, hostile texts shown as text, and its failures.
+#include <string>
+#include <vector>
+
+#include "bindlist_html_test.h"
+#include "bindlist_run.h"
+
+namespace {
+
+constexpr const char* dash = " \xE2\x80\x94 ";
+
+bool holds(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+// A table of every kind, with sequences that start on the same key.
+key_set_image table_of_every_kind()
+{
+    key_set_image image;
+    const std::uint16_t macro = add_macro_steps(image, {'a', 'b', 0x1C0D, 10042});
+    const std::uint16_t skrib = add_pool_text(image, "sort_lines");
+    image.bindings = {
+        {0x3B00, 0, 0, 0, 10004},       // f1: help
+        {0x3B00, 0x1E61, 0, 0, 10002},  // f1+a: edit_file
+        {0x1E00, 0, 0, 1, macro},       // #a
+        {0x1F13, 0, 0, 2, skrib},       // @s
+        {0x1E41, 0, 0, 0, 'x'},         // A types x
+        {0x5E00, 0, 0, 7, 0},           // @f1, a kind unknown
+        {0x3C00, 0, 0, 0, 10010},       // f2: switch_file
+    };
+    return image;
+}
+
+TEST_F(Bindlist, HtmlPageOfATableDrawsEveryBindingOnItsCapAndListsIt)
+{
+    dir.write("all.set", key_set_bytes(table_of_every_kind()));
+    const program_result result = run_document({"--html", "all.set"});
+    ASSERT_EQ(result.exit_status, report_ran);
+    EXPECT_EQ(result.err, "");
+    const std::string& page = result.out;
+    expect_safe_page(page);
+    EXPECT_TRUE(holds(page, "<title>Key bindings of all.set</title>"));
+
+    // Each cap names every binding that starts there, and has its kind's colour.
+    struct cap_case {
+        std::string key;
+        std::string look;
+        std::vector<std::string> titles;
+        std::string hint;  // what the first binding does, in small print on the cap
+    };
+    const std::vector<cap_case> caps = {
+        {"f1", "cap bound function",
+         {std::string("f1") + dash + "Function 'help'", std::string("f1+a") + dash + "Function 'edit_file'"},
+         "help"},
+        {"#a", "cap bound macro", {std::string("#a") + dash + "Macro, 3 steps"}, "macro"},
+        {"@s", "cap bound skrib", {std::string("@s") + dash + "SKRIB 'sort_lines'"}, "SKRIB"},
+        {"A", "cap bound character", {std::string("A") + dash + "Character 'x'"}, "x"},
+        {"@f1", "cap bound unknown", {std::string("@f1") + dash + "Unknown, kind word 7"}, "unknown"},
+        {"f2", "cap bound function", {std::string("f2") + dash + "Function 'switch_file'"}, "switch_\xE2\x80\xA6"},
+    };
+    for (const cap_case& c : caps) {
+        SCOPED_TRACE(c.key);
+        const std::vector<std::string> found = caps_with_key(page, c.key);
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0].rfind("<g class=\"" + c.look + "\"", 0), 0u) << found[0];
+        std::string title = "<title>";
+        for (std::size_t i = 0; i < c.titles.size(); ++i)
+            title += (i > 0 ? "\n" : "") + c.titles[i];
+        EXPECT_TRUE(holds(found[0], title + "</title>")) << found[0];
+        EXPECT_TRUE(holds(found[0], "<text class=\"hint\"")) << found[0];
+        EXPECT_TRUE(holds(found[0], ">" + c.hint + "</text>")) << found[0];
+    }
+    // The capital A is drawn with Shift held; the small a stands free.
+    const std::size_t shift_layer = page.find("<section class=\"layer\" id=\"shift\">");
+    const std::size_t ctrl_layer = page.find("<section class=\"layer\" id=\"ctrl\">");
+    const std::size_t capital = page.find(" data-key=\"A\"");
+    EXPECT_LT(shift_layer, capital);
+    EXPECT_LT(capital, ctrl_layer);
+    EXPECT_EQ(caps_with_key(page, "a").at(0).rfind("<g class=\"cap free\"", 0), 0u);
+    EXPECT_FALSE(holds(caps_with_key(page, "a").at(0), "<title>"));
+
+    // The table below holds the bindings in the listing's order, capitals first.
+    const std::vector<std::string> rows = table_rows(page);
+    const std::vector<std::string> expected = {
+        "<tr class=\"macro\"><td><code>#a</code></td><td>Macro</td><td><ol class=\"steps\">\n"
+        "<li>Keystrokes <code>ab</code></li>\n<li>Key <code>return</code></li>\n"
+        "<li>Function <code>word_count</code></li>\n</ol></td></tr>",
+        "<tr class=\"unknown\"><td><code>@f1</code></td><td>Unknown</td><td>kind word 7</td></tr>",
+        "<tr class=\"skrib\"><td><code>@s</code></td><td>SKRIB</td><td><code>sort_lines</code></td></tr>",
+        "<tr class=\"character\"><td><code>A</code></td><td>Character</td><td><code>x</code></td></tr>",
+        "<tr class=\"function\"><td><code>f1</code></td><td>Function</td><td><code>help</code></td></tr>",
+        "<tr class=\"function\"><td><code>f1+a</code></td><td>Function</td><td><code>edit_file</code></td></tr>",
+        "<tr class=\"function\"><td><code>f2</code></td><td>Function</td><td><code>switch_file</code></td></tr>",
+    };
+    EXPECT_EQ(rows, expected);
+    // The legend counts each kind.
+    EXPECT_TRUE(holds(page, "<li class=\"function\">Function: an editor function (3)</li>"));
+    EXPECT_TRUE(holds(page, "<li class=\"recorded\">Recorded macro: keys and keystrokes as recorded (0)</li>"));
+}
+
+TEST_F(Bindlist, HtmlPageDrawsTheLettersAndFunctionKeysOfEveryLayerBoundOrNot)
+{
+    dir.write("empty.set", key_set_bytes(key_set_image{}));
+    const program_result result = run_document({"--html", "empty.set"});
+    ASSERT_EQ(result.exit_status, report_ran);
+    const std::string& page = result.out;
+    expect_safe_page(page);
+    for (char letter = 'a'; letter <= 'z'; ++letter)
+        for (const std::string prefix : {"", "#", "@"}) {
+            const std::string key = prefix + letter;
+            EXPECT_EQ(caps_with_key(page, key).size(), 1u) << key;
+        }
+    for (int number = 1; number <= 10; ++number)
+        for (const std::string prefix : {"", "!", "@", "#"}) {
+            const std::string key = prefix + "f" + std::to_string(number);
+            EXPECT_EQ(caps_with_key(page, key).size(), 1u) << key;
+        }
+    EXPECT_FALSE(holds(page, "cap bound"));
+    EXPECT_FALSE(holds(page, "<table>"));
+    // Four keyboards of 98 keys, and no other keys.
+    std::size_t keys = 0;
+    for (std::size_t at = page.find("<rect "); at != std::string::npos; at = page.find("<rect ", at + 1))
+        ++keys;
+    EXPECT_EQ(keys, 4u * 98u);
+    EXPECT_TRUE(holds(page, "<p>The file holds no binding.</p>"));
+}
+
+// A first key that no cap carries gets a cap of its own after the keyboards.
+TEST_F(Bindlist, HtmlPageDrawsFirstKeysOffTheKeyboardOnCapsOfTheirOwn)
+{
+    key_set_image image;
+    image.bindings = {
+        {0x001B, 0, 0, 0, 10004},       // ESC typed by a key with no name
+        {0x001B, 0x3B00, 0, 0, 10002},  // the same first key
+        {0x0300, 0, 0, 0, 10010},       // Ctrl+2 types nothing: no name at all
+        {0x00E9, 0, 0, 0, 10042},       // a Latin-1 letter
+    };
+    dir.write("odd.set", key_set_bytes(image));
+    const program_result result = run_document({"--html", "odd.set"});
+    ASSERT_EQ(result.exit_status, report_ran);
+    const std::string& page = result.out;
+    expect_safe_page(page);
+    const std::size_t other = page.find("<section class=\"layer\" id=\"other\">");
+    ASSERT_NE(other, std::string::npos);
+    const std::vector<std::string> escape = caps_with_key(page, "^[");
+    ASSERT_EQ(escape.size(), 1u);
+    EXPECT_TRUE(holds(escape[0], std::string("<title>^[") + dash + "Function 'help'\n^[+f1" + dash +
+                                     "Function 'edit_file'</title>"));
+    EXPECT_LT(other, page.find(" data-key=\"^[\""));
+    const std::vector<std::string> none = caps_with_key(page, "");
+    ASSERT_EQ(none.size(), 1u);
+    EXPECT_TRUE(holds(none[0], ">(none)</text>")) << none[0];
+    EXPECT_EQ(caps_with_key(page, "\xc3\xa9").size(), 1u);
+}
+
+TEST_F(Bindlist, HtmlPageOfASingleKeyFileShowsItsBindingAndEveryStep)
+{
+    struct single_key_case {
+        const char* what;
+        std::vector<std::string> args;
+        std::vector<long long> numbers;
+        std::string row;
+        std::string title;
+    };
+    const std::vector<single_key_case> cases = {
+        {"a macro",
+         {"--html", "-s", "one.key"},
+         {15104, 0, 0, 1, 0, 97, 98, 7181, 10042, 0},
+         "<tr class=\"macro\"><td><code>f1</code></td><td>Macro</td><td><ol class=\"steps\">\n"
+         "<li>Keystrokes <code>ab</code></li>\n<li>Key <code>return</code></li>\n"
+         "<li>Function <code>word_count</code></li>\n</ol></td></tr>",
+         std::string("f1") + dash + "Macro, 3 steps"},
+        {"a recorded macro, -S after the option",
+         {"-S", "--html", "one.key"},
+         {15104, 0, 0, 3, 0, 97, 98, 7181, 10042, 0},
+         "<tr class=\"recorded\"><td><code>f1</code></td><td>Recorded macro</td><td><ol class=\"steps\">\n"
+         "<li>Keystrokes <code>ab</code></li>\n<li>Key <code>return</code></li>\n"
+         "<li>Keystrokes <em>(empty)</em></li>\n</ol></td></tr>",
+         std::string("f1") + dash + "Recorded macro, 3 steps"},
+        {"a macro without steps",
+         {"--html", "-s", "one.key"},
+         {0x1E00, 0, 0, 1, 0, 0},
+         "<tr class=\"macro\"><td><code>#a</code></td><td>Macro</td><td>no steps</td></tr>",
+         std::string("#a") + dash + "Macro, 0 steps"},
+        {"a function",
+         {"--html", "-s", "one.key"},
+         {0x3B00, 0x1E61, 0, 0, 10004},
+         "<tr class=\"function\"><td><code>f1+a</code></td><td>Function</td><td><code>help</code></td></tr>",
+         std::string("f1+a") + dash + "Function 'help'"},
+    };
+    for (const single_key_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.write("one.key", single_key_text(c.numbers));
+        const program_result result = run_document(c.args);
+        ASSERT_EQ(result.exit_status, report_ran);
+        EXPECT_EQ(result.err, "");
+        expect_safe_page(result.out);
+        EXPECT_EQ(table_rows(result.out), std::vector<std::string>{c.row});
+        EXPECT_TRUE(holds(result.out, "<title>" + c.title + "</title>"));
+        EXPECT_TRUE(holds(result.out, "1 binding in this single-key file."));
+    }
+}
+
+// Texts made to break out of the page stay text, and control bytes show as
+// the listing shows them at a terminal.
+TEST_F(Bindlist, HtmlPageShowsHostileTextsAsPlainText)
+{
+    struct hostile_case {
+        const char* what;
+        std::string text;
+        std::string shown;
+    };
+    const std::vector<hostile_case> cases = {
+        {"a script element", "<script>alert(1)</script>", "&lt;script&gt;alert(1)&lt;/script&gt;"},
+        {"an attribute breakout", "\"><img src=x onerror=alert(1)>", "&quot;&gt;&lt;img src=x onerror=alert(1)&gt;"},
+        {"the end of a CDATA section", "]]>", "]]&gt;"},
+        {"a character reference", "&amp;", "&amp;amp;"},
+        {"a single quote", "it's", "it&#39;s"},
+        {"ESC sequences", "\x1b[2J\x1b]0;owned\x07", "^[[2J^[]0;owned^G"},
+        {"BEL", "\x07\x07", "^G^G"},
+        {"Latin-1 bytes outside UTF-8", "\xff\xfe", "\xc3\xbf\xc3\xbe"},
+        {"the C1 control CSI in UTF-8", "\xc2\x9b", "M-BM-^["},
+        {"a lone CSI byte", "\x9b" "1m", "M-^[1m"},
+    };
+    for (const hostile_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The text as a SKRIB name, as a keystroke run, and its first byte as
+        // a character binding and as a key without a name.
+        key_set_image image;
+        const std::uint16_t skrib = add_pool_text(image, c.text);
+        std::vector<std::uint16_t> steps;
+        for (const char byte : c.text)
+            steps.push_back(static_cast<std::uint16_t>(0x3900 | static_cast<unsigned char>(byte)));
+        const std::uint16_t macro = add_macro_steps(image, steps);
+        const auto first = static_cast<std::uint16_t>(static_cast<unsigned char>(c.text[0]));
+        image.bindings = {{0x1F00, 0, 0, 2, skrib}, {0x3200, 0, 0, 1, macro}, {0x2E00, 0, 0, 0, first},
+                          {first, 0x3B00, 0, 0, 10004}};
+        dir.write("hostile.set", key_set_bytes(image));
+        const program_result result = run_document({"--html", "hostile.set"});
+        ASSERT_EQ(result.exit_status, report_ran);
+        const std::string& page = result.out;
+        expect_safe_page(page);
+        EXPECT_TRUE(holds(page, "<td><code>" + c.shown + "</code></td></tr>")) << "SKRIB";
+        EXPECT_TRUE(holds(page, "#s" + std::string(dash) + "SKRIB '" + c.shown + "'</title>"));
+        EXPECT_TRUE(holds(page, "<li>Keystrokes <code>" + c.shown + "</code></li>"));
+        // "&amp;" stays within its escaped form "&amp;amp;".
+        if (!holds(c.shown, c.text)) {
+            EXPECT_FALSE(holds(page, c.text));
+        }
+    }
+}
+
+TEST_F(Bindlist, HtmlPageOfAFullTableIsWhole)
+{
+    write_report_files();
+    const program_result result = run_document({"--html", "full.set"});
+    ASSERT_EQ(result.exit_status, report_ran);
+    expect_safe_page(result.out);
+    EXPECT_EQ(table_rows(result.out).size(), static_cast<std::size_t>(max_rows));
+}
+
+// On failure nothing reaches standard output, and one line says what failed.
+TEST_F(Bindlist, HtmlPageFailuresPrintNothingAndOneLine)
+{
+    key_set_image other_version = one_binding_table();
+    other_version.version = 311;
+    dir.write("other.set", key_set_bytes(other_version));
+    key_set_image too_many = one_binding_table();
+    too_many.last_binding = max_rows;
+    dir.write("big.set", key_set_bytes(too_many));
+    dir.write("short.key", single_key_text({15104, 0, 0}));
+    dir.write("one.set", key_set_bytes(one_binding_table()));
+    struct failure_case {
+        std::vector<std::string> args;
+        std::string err;
+    };
+    const std::vector<failure_case> cases = {
+        {{"--html", "missing.set"}, "bindlist: \"missing.set\": cannot be opened for reading\n"},
+        {{"--html", "other.set"}, "bindlist: \"other.set\": Incompatible Key file\n"},
+        {{"--html", "big.set"}, "bindlist: \"big.set\": Incompatible Key file\n"},
+        {{"--html", "-s", "missing.key"}, "bindlist: \"missing.key\": cannot be opened for reading\n"},
+        {{"--html", "-s", "short.key"}, "bindlist: \"short.key\": not a single-key file: its five leading numbers are missing\n"},
+    };
+    for (const failure_case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        const program_result result = run_document(c.args);
+        EXPECT_EQ(result.exit_status, file_unusable);
+        EXPECT_EQ(result.printed, "");
+        EXPECT_EQ(result.err, c.err);
+    }
+    // Options that do not go together are a usage error before any file is read.
+    const program_result both = run_document({"--html", "--json", "one.set"});
+    EXPECT_EQ(both.exit_status, wrong_arguments);
+    EXPECT_EQ(both.printed, "");
+}
+
+}  // namespace

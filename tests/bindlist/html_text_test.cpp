@@ -1,0 +1,159 @@
+// Outside text in an HTML page: markup escaped, control bytes as the terminal shows them, every other byte a character.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "html_text.h"
+#include "visible_form.h"
+
+namespace {
+
+std::string html_form(const std::string& bytes)
+{
+    document_buffer page;
+    append_html_text(page, bytes.data(), bytes.size());
+    std::string html(page.bytes == nullptr ? "" : std::string(page.bytes, page.size));
+    free_document(page);
+    return html;
+}
+
+std::string html_of(const std::string& bytes)
+{
+    return "[" + html_form(bytes) + "]";
+}
+
+struct html_case {
+    const char* what;
+    std::string bytes;
+    std::string shown;
+};
+
+TEST(HtmlText, MarkupControlBytesAndLatin1)
+{
+    const std::vector<html_case> cases = {
+        {"plain text and tab", "word_count\tx", "[word_count\tx]"},
+        {"the five markup characters", "<a href=\"x\">'&'</a>", "[&lt;a href=&quot;x&quot;&gt;&#39;&amp;&#39;&lt;/a&gt;]"},
+        {"a script element", "<script>alert(1)</script>", "[&lt;script&gt;alert(1)&lt;/script&gt;]"},
+        {"an attribute breakout", "\"><img src=x onerror=alert(1)>",
+         "[&quot;&gt;&lt;img src=x onerror=alert(1)&gt;]"},
+        {"a character reference stays text", "&amp;", "[&amp;amp;]"},
+        {"the end of a CDATA section", "]]>", "[]]&gt;]"},
+        {"ESC and BEL in caret notation", "\x1b]0;t\x07", "[^[]0;t^G]"},
+        {"CR, LF, NUL and DEL", std::string("\r\n\0\x7f", 4), "[^M^J^@^?]"},
+        {"lone C1 bytes", "\x9b\x80", "[M-^[M-^@]"},
+        {"the C1 control U+009B", "\xc2\x9b", "[M-BM-^[]"},
+        {"Latin-1 bytes outside UTF-8", "\xff\xfe", "[\xc3\xbf\xc3\xbe]"},
+        {"U+00A0 and a lone 0xA0", "\xc2\xa0\xa0", "[\xc2\xa0\xc2\xa0]"},
+        {"UTF-8 passes", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9d\x84\x9e", "[caf\xc3\xa9 \xe2\x82\xac \xf0\x9d\x84\x9e]"},
+        {"a cut-off sequence: its lead as Latin-1, its continuation in caret notation", "\xe2\x82",
+         "[\xc3\xa2M-^B]"},
+        {"a surrogate", "\xed\xa0\x80", "[\xc3\xad\xc2\xa0M-^@]"},
+        {"an overlong form", "\xc0\xaf", "[\xc3\x80\xc2\xaf]"},
+        {"a lone lead before a character", "\xe2\xe2\x82\xac", "[\xc3\xa2\xe2\x82\xac]"},
+        {"a Latin-1 lead before an ASCII markup character", "\xc3<", "[\xc3\x83&lt;]"},
+    };
+    for (const html_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(html_of(c.bytes), c.shown);
+    }
+}
+
+// The length of the character that starts text[at] when it is well-formed
+// UTF-8 of two or more bytes, found by decoding it; 0 for anything else.
+std::size_t decoded_length(const std::string& text, std::size_t at)
+{
+    const auto byte = static_cast<unsigned char>(text[at]);
+    const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
+    if (byte < 0xC2 || byte > 0xF4 || at + length > text.size())
+        return 0;
+    std::uint32_t code = byte & (0x3F >> (length - 1));
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(text[at + i]);
+        if ((next & 0xC0) != 0x80)
+            return 0;
+        code = code << 6 | (next & 0x3F);
+    }
+    const std::uint32_t lowest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < lowest[length] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
+        return 0;
+    return length;
+}
+
+// Whether text is well-formed UTF-8 with no control character, C0 or C1, but tab.
+bool clean_utf8(const std::string& text)
+{
+    for (std::size_t at = 0; at < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        if (byte < 0x80) {
+            if ((byte < 0x20 && byte != '\t') || byte == 0x7F)
+                return false;
+            ++at;
+            continue;
+        }
+        const std::size_t length = decoded_length(text, at);
+        if (length == 0 || (byte == 0xC2 && static_cast<unsigned char>(text[at + 1]) <= 0x9F))
+            return false;
+        at += length;
+    }
+    return true;
+}
+
+// The page's text made another way: the terminal's visible form of the
+// bytes, then every byte of it that no character holds read as Latin-1.
+std::string terminal_form_in_html(const std::string& bytes)
+{
+    visible_encoder encoder;
+    std::string shown;
+    char out[visible_form_room];
+    for (const char byte : bytes)
+        shown.append(out, encode_visible_byte(encoder, static_cast<unsigned char>(byte), out));
+    shown.append(out, finish_visible_text(encoder, out));
+    std::string html;
+    for (std::size_t at = 0; at < shown.size();) {
+        const auto byte = static_cast<unsigned char>(shown[at]);
+        const std::size_t length = byte >= 0x80 ? decoded_length(shown, at) : 0;
+        if (length > 0) {
+            html += shown.substr(at, length);
+            at += length;
+            continue;
+        }
+        if (byte >= 0x80) {
+            html += static_cast<char>(0xC0 | (byte >> 6));
+            html += static_cast<char>(0x80 | (byte & 0x3F));
+        } else if (byte == '<') {
+            html += "&lt;";
+        } else if (byte == '>') {
+            html += "&gt;";
+        } else if (byte == '&') {
+            html += "&amp;";
+        } else if (byte == '"') {
+            html += "&quot;";
+        } else if (byte == '\'') {
+            html += "&#39;";
+        } else {
+            html += static_cast<char>(byte);
+        }
+        ++at;
+    }
+    return html;
+}
+
+TEST(HtmlText, EveryPairOfBytesGivesCleanUtf8WithoutMarkupAsTheTerminalShowsIt)
+{
+    // Two bytes reach every lead and continuation rule; the tails after them
+    // end a sequence, break it off or cut it short.
+    for (int first = 0; first < 256; ++first) {
+        for (int second = 0; second < 256; ++second) {
+            for (const char* tail : {"\x80\x80", "\xbf\x9f", "a", "<", ""}) {
+                const std::string bytes = std::string{static_cast<char>(first), static_cast<char>(second)} + tail;
+                const std::string page = html_form(bytes);
+                ASSERT_TRUE(clean_utf8(page)) << first << " " << second;
+                ASSERT_EQ(page.find_first_of("<>\"'"), std::string::npos) << first << " " << second;
+                ASSERT_EQ(page, terminal_form_in_html(bytes)) << first << " " << second;
+            }
+        }
+    }
+}
+
+}  // namespace
