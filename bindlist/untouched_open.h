@@ -5,12 +5,15 @@
 
 // Opens a key set table for reading, in binary, or gives nullptr. Where the
 // system allows it (to the file's owner and to root on POSIX, to anyone who
-// may read it on Windows) the access time does not move either.
+// may read it on Windows) the access time does not move either. Neither the
+// open nor the read waits on a pipe that no program writes to: it reads as
+// empty. One that has a writer is read as a file is.
 std::FILE* open_table_untouched(const char* file_name);
 
 // Opens a single-key file for reading, in binary, when the editor could
 // still change it; it is never opened for writing. Gives nullptr when the
 // file counts as read-only (read_only_rule.h) or is no regular file (a
-// pipe, a device, which a read could leave waiting forever). The access
-// time stays as with open_table_untouched.
+// pipe, a device, which a read could leave waiting forever); a FIFO is
+// said to be one in a line on standard error. The access time stays as with
+// open_table_untouched.
 std::FILE* open_single_key_untouched(const char* file_name);

@@ -15,7 +15,8 @@ constexpr block_file no_block_file = -1;
 // The opened file, or no_block_file. path is UTF-8. A file that counts as
 // read-only (read_only_rule.h) is refused for read_write, the superuser and
 // administrators included, as are directories. A file that another program
-// holds open against writers is refused for read_write too.
+// holds open against writers is refused for read_write too. A FIFO is
+// refused for both, with one line on standard error that says so.
 block_file open_block_file(const std::string& path, block_file_mode mode);
 
 // The file's length in bytes; false when it has none. A pipe or a device
