@@ -51,15 +51,24 @@ std::string environment_name(const testing::TestParamInfo<device_folder>& info)
     return info.param == device_folder::as_it_is ? "WithDevNull" : "WithoutDevNull";
 }
 
-// A namespace needs root and a system that grants one; the probe says
-// whether /dev can be emptied there.
+// The superuser gets a mount namespace of his own; anyone else gets one
+// inside a user namespace, where he is its root, if the system grants those.
+std::vector<std::string> namespace_options()
+{
+    if (geteuid() == 0)
+        return {"--mount"};
+    return {"--user", "--map-root-user", "--mount"};
+}
+
+// The probe says whether /dev can be emptied here.
 bool can_empty_dev()
 {
     static const bool can = [] {
-        if (geteuid() != 0 || access(UNSHARE_PATH, X_OK) != 0)
+        if (access(UNSHARE_PATH, X_OK) != 0)
             return false;
         program_run probe;
-        probe.args = {"-m", "/bin/sh", "-c", "mount -t tmpfs tmpfs /dev && test ! -e /dev/null"};
+        probe.args = namespace_options();
+        probe.args.insert(probe.args.end(), {"/bin/sh", "-c", "mount -t tmpfs tmpfs /dev && test ! -e /dev/null"});
         return run_program(UNSHARE_PATH, probe).exit_status == 0;
     }();
     return can;
@@ -70,7 +79,7 @@ protected:
     void SetUp() override
     {
         if (GetParam() == device_folder::empty && !can_empty_dev())
-            GTEST_SKIP() << "no mount namespace with an empty /dev here (needs root and unshare)";
+            GTEST_SKIP() << "no mount namespace with an empty /dev here (needs unshare, and namespaces granted)";
     }
 
     // Runs program with args in dir, standard descriptors closed as closed says.
@@ -79,10 +88,12 @@ protected:
     {
         const std::string start = "exec \"$0\" \"$@\"" + closed.redirections();
         program_run how;
-        if (GetParam() == device_folder::empty)
-            how.args = {"-m", "/bin/sh", "-c", "mount -t tmpfs tmpfs /dev || exit 125; " + start, program};
-        else
+        if (GetParam() == device_folder::empty) {
+            how.args = namespace_options();
+            how.args.insert(how.args.end(), {"/bin/sh", "-c", "mount -t tmpfs tmpfs /dev || exit 125; " + start, program});
+        } else {
             how.args = {"-c", start, program};
+        }
         how.args.insert(how.args.end(), args.begin(), args.end());
         how.input = input;
         how.working_directory = dir.path().string();
