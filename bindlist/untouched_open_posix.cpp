@@ -108,9 +108,11 @@ std::FILE* open_table_untouched(const char* file_name)
             state = probe_pipe(fd, first_byte);
         }
     }
-    // Without a writer the stream stays non-blocking, so that one coming
-    // late cannot make the read wait either.
-    if (state == pipe_state::failed || (state != pipe_state::no_writer && !reads_blocking(fd))) {
+    // A pipe with a writer, or a device, is read waiting as ever. Without a
+    // writer the stream stays non-blocking, so that one coming late cannot
+    // make the read wait either; a regular file never waits.
+    const bool reads_wait = state != pipe_state::no_writer && !S_ISREG(status.st_mode);
+    if (state == pipe_state::failed || (reads_wait && !reads_blocking(fd))) {
         close(fd);
         return nullptr;
     }
@@ -129,14 +131,15 @@ std::FILE* open_single_key_untouched(const char* file_name)
         return nullptr;
     const opened_file_status status = status_of_opened_file(fd, file_name);
     struct stat named {};
-    if (fstat(fd, &named) == 0 && S_ISFIFO(named.st_mode)) {
+    if (!status.stored && fstat(fd, &named) == 0 && S_ISFIFO(named.st_mode)) {
         // Bytes in a FIFO were meant for another reader, and are left to it;
         // that no report follows is said, as a pipe could be taken for a file.
         std::fputs("bindlist: ", stderr);
         put_outside_text(stderr, file_name);
         std::fputs(": not a regular file\n", stderr);
     }
-    if (!status.stored || status.read_only || !reads_blocking(fd)) {
+    // A regular file, the one kind let through, never waits on a read.
+    if (!status.stored || status.read_only) {
         close(fd);
         return nullptr;
     }
