@@ -37,7 +37,7 @@ std::FILE* stream_of(int fd, const char* stream_mode)
     return file;
 }
 
-bool reads_blocking(int fd)
+bool make_reads_wait(int fd)
 {
     const int flags = fcntl(fd, F_GETFL);
     return flags != -1 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
@@ -112,7 +112,7 @@ std::FILE* open_table_untouched(const char* file_name)
     // writer the stream stays non-blocking, so that one coming late cannot
     // make the read wait either; a regular file never waits.
     const bool reads_wait = state != pipe_state::no_writer && !S_ISREG(status.st_mode);
-    if (state == pipe_state::failed || (reads_wait && !reads_blocking(fd))) {
+    if (state == pipe_state::failed || (reads_wait && !make_reads_wait(fd))) {
         close(fd);
         return nullptr;
     }
