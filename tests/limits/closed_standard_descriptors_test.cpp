@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "executable_bytes.h"
 #include "key_set_writer.h"
+#include "run_at_terminal.h"
 #include "run_program.h"
 #include "temp_dir.h"
 
@@ -219,6 +221,21 @@ TEST_P(ClosedStandardDescriptors, OptctlRefusalsStayOutOfTheExecutable)
         }
     }
     close(held);
+}
+
+// At a terminal optctl opens the terminal itself, which would take a free
+// standard number and carry the menu that the closed output refuses.
+TEST(ClosedStandardDescriptorsAtATerminal, OptctlShowsNothingWithoutItsOutputs)
+{
+    temp_dir dir;
+    const std::string bytes = executable_bytes(80000, marker_at);
+    const std::string target = dir.write("tq.exe", bytes);
+    const terminal_result result =
+        run_at_terminal("/bin/sh", {"-c", "exec \"$0\" tq.exe >&- 2>&-", OPTCTL_PATH}, dir.path().string(), 5000);
+    EXPECT_EQ(result.received, "");
+    ASSERT_TRUE(WIFEXITED(result.wait_status)) << "still waiting for a key with nowhere to show the menu";
+    EXPECT_EQ(WEXITSTATUS(result.wait_status), 0);
+    EXPECT_TRUE(read_file(target) == bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(, ClosedStandardDescriptors, testing::Values(device_folder::as_it_is, device_folder::empty),
