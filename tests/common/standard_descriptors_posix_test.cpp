@@ -5,7 +5,9 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "standard_descriptors.h"
 #include "temp_dir.h"
@@ -38,25 +40,31 @@ private:
     int kept_;
 };
 
+// Each of the three closed alone, and all of them: the file, opened onto
+// the lowest, must not move onto another free one.
 TEST(StandardDescriptors, AFileOpenedOntoOneIsMovedAboveThem)
 {
     temp_dir dir;
     const std::string path = dir.write("file", "bytes");
-    for (int standard = 0; standard <= 2; ++standard) {
-        SCOPED_TRACE(standard);
+    for (const std::vector<int>& closing : std::vector<std::vector<int>>{{0}, {1}, {2}, {0, 1, 2}}) {
+        const int lowest = closing.front();
+        SCOPED_TRACE(testing::PrintToString(closing));
         int moved = -1;
         bool landed = false;
-        bool left_free = false;
+        bool left_free = true;
         {
-            const set_aside closed(standard);
+            std::vector<std::unique_ptr<set_aside>> closed;
+            for (const int standard : closing)
+                closed.push_back(std::make_unique<set_aside>(standard));
             const int opened = open(path.c_str(), O_RDONLY);
-            landed = opened == standard;
+            landed = opened == lowest;
             moved = above_standard_descriptors(opened);
-            left_free = !is_open(standard);
+            for (const int standard : closing)
+                left_free = left_free && !is_open(standard);
         }
         EXPECT_TRUE(landed) << "the open did not take the free number, so nothing was tried";
         EXPECT_GT(moved, 2);
-        EXPECT_TRUE(left_free) << "the number it had is still taken";
+        EXPECT_TRUE(left_free) << "a number that was free is taken";
         char read_back[8] = {};
         EXPECT_EQ(pread(moved, read_back, sizeof read_back, 0), 5);
         EXPECT_EQ(std::string(read_back), "bytes");
