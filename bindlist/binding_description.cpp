@@ -155,6 +155,7 @@ const char* source_failure_text(source_failure failure)
     case source_failure::read_only:
         return "read-only: not a file the editor could have saved";
     case source_failure::not_a_file:
+    case source_failure::fifo:
         return "not a regular file";
     case source_failure::short_file:
         return "not a single-key file: its five leading numbers are missing";
@@ -244,6 +245,8 @@ source_failure open_single_key_source(const char* file_name, single_key_walk& wa
             return source_failure::read_only;
         case single_key_refusal::not_a_file:
             return source_failure::not_a_file;
+        case single_key_refusal::fifo:
+            return source_failure::fifo;
         case single_key_refusal::none:
         case single_key_refusal::cannot_open:
             break;

@@ -85,7 +85,8 @@ enum class source_failure : std::uint8_t {
     read_error,      // the read failed part way
     incompatible,    // a table of another format, or counts that do not fit
     read_only,       // a single-key file that the editor could not change
-    not_a_file,      // a single-key "file" that is a pipe, a device or a folder
+    not_a_file,      // a single-key "file" that is a device or a folder
+    fifo,            // a single-key "file" that is a named pipe
     short_file,      // a single-key file without its five leading numbers
 };
 

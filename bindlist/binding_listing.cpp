@@ -108,7 +108,15 @@ void list_entry(std::int16_t position)
 int list_single_key_file(const char* file_name)
 {
     single_key_walk walk;
-    if (open_single_key_source(file_name, walk) != source_failure::none)
+    const source_failure failure = open_single_key_source(file_name, walk);
+    // The listing ends quietly after its heading, as ever; only a pipe, which
+    // could be taken for a file, is said to be none.
+    if (failure == source_failure::fifo) {
+        std::fputs("bindlist: ", stderr);
+        put_outside_text(stderr, file_name);
+        std::fprintf(stderr, ": %s\n", source_failure_text(failure));
+    }
+    if (failure != source_failure::none)
         return 0;
     const int status = report_single_key(walk.file);
     close_single_key_source(walk);

@@ -6,7 +6,9 @@
 
 // Opens a key set table for reading, in binary, or gives nullptr. Where the
 // system allows it (to the file's owner and to root on POSIX, to anyone who
-// may read it on Windows) the access time does not move either.
+// may read it on Windows) the access time does not move either. Neither the
+// open nor the read waits on a pipe that no program writes to: it reads as
+// empty. One that has a writer is read as a file is.
 std::FILE* open_table_untouched(const char* file_name);
 
 // Opens a single-key file for reading, in binary, when the editor could
@@ -14,6 +16,7 @@ std::FILE* open_table_untouched(const char* file_name);
 // file counts as read-only (read_only_rule.h) or is no regular file (a
 // pipe, a device, which a read could leave waiting forever). The access
 // time stays as with open_table_untouched.
-// refused, when given, is told why nullptr came back.
-enum class single_key_refusal : std::uint8_t { none, cannot_open, read_only, not_a_file };
+// refused, when given, is told why nullptr came back; a FIFO is told apart,
+// as a pipe could be taken for a file and its refusal is then said.
+enum class single_key_refusal : std::uint8_t { none, cannot_open, read_only, not_a_file, fifo };
 std::FILE* open_single_key_untouched(const char* file_name, single_key_refusal* refused = nullptr);

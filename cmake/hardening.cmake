@@ -16,6 +16,19 @@ if(TARVO_HARDENING)
   if(NOT CMAKE_CXX_FLAGS MATCHES "_FORTIFY_SOURCE")
     add_compile_options("$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
   endif()
+  # Stack probes, so that a frame larger than the guard page cannot step over
+  # it into another mapping; and on x86 the endbr64 landing pads and the
+  # property notes that let a kernel and loader that enforce CET (indirect
+  # branch tracking and shadow stacks) do so. Where the compiler or target
+  # lacks one, the build goes without it.
+  include(CheckCXXCompilerFlag)
+  foreach(flag -fstack-clash-protection -fcf-protection)
+    string(MAKE_C_IDENTIFIER "TARVO_HAS${flag}" has_flag)
+    check_cxx_compiler_flag(${flag} ${has_flag})
+    if(${has_flag})
+      add_compile_options(${flag})
+    endif()
+  endforeach()
   add_link_options(LINKER:-z,relro LINKER:-z,now)
   include(CheckPIESupported)
   check_pie_supported()

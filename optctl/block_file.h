@@ -15,8 +15,11 @@ constexpr block_file no_block_file = -1;
 // The opened file, or no_block_file. path is UTF-8. A file that counts as
 // read-only (read_only_rule.h) is refused for read_write, the superuser and
 // administrators included, as are directories. A file that another program
-// holds open against writers is refused for read_write too.
-block_file open_block_file(const std::string& path, block_file_mode mode);
+// holds open against writers is refused for read_write too. A FIFO is
+// refused for both: it holds no executable, only what some program may
+// write into it next. refused, when given, is told why no file came back.
+enum class open_refusal { none, cannot_open, not_a_file };
+block_file open_block_file(const std::string& path, block_file_mode mode, open_refusal* refused = nullptr);
 
 // The file's length in bytes; false when it has none. A pipe or a device
 // may give 0 or false, too short either way.

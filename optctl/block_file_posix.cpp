@@ -9,21 +9,35 @@
 #include <unistd.h>
 
 #include "read_only_rule.h"
+#include "standard_descriptors.h"
 
 static_assert(sizeof(off_t) >= 8, "executables over 4 GiB need 64-bit file offsets");
 
-block_file open_block_file(const std::string& path, block_file_mode mode)
+block_file open_block_file(const std::string& path, block_file_mode mode, open_refusal* refused)
 {
-    // Not blocking, so that naming a FIFO or a device cannot hang the run;
-    // such files have no length and are then refused like any short file.
+    open_refusal unused = open_refusal::none;
+    open_refusal& why = refused != nullptr ? *refused : unused;
+    why = open_refusal::cannot_open;
+    // Not blocking, so that naming a FIFO or a device cannot hang the run.
     const int flags = (mode == block_file_mode::read_write ? O_RDWR : O_RDONLY) | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
-    const int file = open(path.c_str(), flags);
+    const int file = above_standard_descriptors(open(path.c_str(), flags));
     if (file < 0)
         return no_block_file;
+    // A device or a folder opens, to be found too short like any file
+    // without the block.
+    struct stat status {};
+    const bool has_status = fstat(file, &status) == 0;
+    if (has_status && S_ISFIFO(status.st_mode))
+        why = open_refusal::not_a_file;
+    if (!has_status || S_ISFIFO(status.st_mode)) {
+        close(file);
+        return no_block_file;
+    }
     if (mode == block_file_mode::read_write && status_of_opened_file(file, path.c_str()).read_only) {
         close(file);
         return no_block_file;
     }
+    why = open_refusal::none;
     return file;
 }
 

@@ -30,8 +30,11 @@ constexpr std::size_t largest_transfer = 1 << 20;
 
 static_assert(sizeof(block_file) >= sizeof(HANDLE), "a handle must fit in a block_file");
 
-block_file open_block_file(const std::string& path, block_file_mode mode)
+block_file open_block_file(const std::string& path, block_file_mode mode, open_refusal* refused)
 {
+    open_refusal unused = open_refusal::none;
+    open_refusal& why = refused != nullptr ? *refused : unused;
+    why = open_refusal::cannot_open;
     const bool writing = mode == block_file_mode::read_write;
     // Readers are let in while the block is written, as on POSIX; another
     // writer is not. A program that holds the file against writers (the
@@ -52,6 +55,7 @@ block_file open_block_file(const std::string& path, block_file_mode mode)
         CloseHandle(file);
         return no_block_file;
     }
+    why = open_refusal::none;
     return reinterpret_cast<block_file>(file);
 }
 

@@ -86,11 +86,19 @@ located_block locate_block(block_file file)
 
 int read_option_block()
 {
-    const block_file file = open_block_file(target_name, block_file_mode::read_only);
+    open_refusal refused = open_refusal::none;
+    const block_file file = open_block_file(target_name, block_file_mode::read_only, &refused);
     if (file == no_block_file) {
         std::fputs("Unable to open ", stdout);
         put_outside_text(stdout, target_name.data(), target_name.size());
         std::fputs(".", stdout);
+        // A pipe could be taken for the executable: that it is none is said.
+        if (refused == open_refusal::not_a_file) {
+            std::fflush(stdout);
+            std::fputs("optctl: ", stderr);
+            put_outside_text(stderr, target_name.data(), target_name.size());
+            std::fputs(": not a regular file\n", stderr);
+        }
         return 0;
     }
     const located_block block = locate_block(file);

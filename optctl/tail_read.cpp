@@ -10,9 +10,10 @@
 block_in_tail read_block_in_tail(const std::string& path)
 {
     block_in_tail found;
-    const block_file file = open_block_file(path, block_file_mode::read_only);
+    open_refusal refused = open_refusal::none;
+    const block_file file = open_block_file(path, block_file_mode::read_only, &refused);
     if (file == no_block_file) {
-        found.result = tail_read_result::cannot_open;
+        found.result = refused == open_refusal::not_a_file ? tail_read_result::not_a_file : tail_read_result::cannot_open;
         return found;
     }
     // Told apart from a file without a block only for the message.
@@ -33,7 +34,8 @@ block_in_tail read_block_in_tail(const std::string& path)
 
 void report_tail_read_failure(const std::string& path, tail_read_result result)
 {
-    const char* why = result == tail_read_result::cannot_open ? "cannot be opened for reading"
+    const char* why = result == tail_read_result::cannot_open  ? "cannot be opened for reading"
+                      : result == tail_read_result::not_a_file ? "not a regular file"
                       : result == tail_read_result::too_short ? "shorter than 50000 bytes: no option block"
                                                                 : "no option block in the last 50000 bytes";
     std::fputs("optctl: ", stderr);

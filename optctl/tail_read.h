@@ -7,7 +7,7 @@
 
 #include "option_block.h"
 
-enum class tail_read_result { read, cannot_open, too_short, no_block };
+enum class tail_read_result { read, cannot_open, not_a_file, too_short, no_block };
 
 struct block_in_tail {
     tail_read_result result = tail_read_result::no_block;

@@ -52,10 +52,15 @@ TEST_F(Bindlist, ReadOnlySingleKeyFilesGetNoReport)
                report_ran);
 }
 
+// What a single-key report is made of: a file the editor saved, which a
+// FIFO, with a writer or without, is not.
 TEST_F(Bindlist, ANamedPipeAsSingleKeyFileGetsNoReportAndNoWait)
 {
     ASSERT_EQ(mkfifo(dir.file("pipe.key").c_str(), 0644), 0);
-    expect_run({"-s", "pipe.key"}, "Single Key Save of [pipe.key]\n", file_unusable);
+    const program_result result = run_within_a_second({"-s", "pipe.key"});
+    EXPECT_EQ(result.out, banner + "Single Key Save of [pipe.key]\n");
+    EXPECT_EQ(result.err, "bindlist: pipe.key: not a regular file\n");
+    EXPECT_EQ(result.exit_status, file_unusable);
 }
 
 // A FIFO that a writer keeps full is no file the editor saved: it gets no
@@ -70,13 +75,63 @@ TEST_F(Bindlist, ANamedPipeHoldingAKeyGetsNoReportAndKeepsItsBytes)
     ASSERT_GE(pipe, 0);
     const std::string text = single_key_text({15104, 0, 0, 0, 10004});
     ASSERT_EQ(write(pipe, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-    expect_run({"-s", "pipe.key"}, "Single Key Save of [pipe.key]\n", file_unusable);
+    const program_result result = run_within_a_second({"-s", "pipe.key"});
+    EXPECT_EQ(result.out, banner + "Single Key Save of [pipe.key]\n");
+    EXPECT_EQ(result.err, "bindlist: pipe.key: not a regular file\n");
+    EXPECT_EQ(result.exit_status, file_unusable);
     std::string left(text.size() + 1, '\0');
     const ssize_t got = read(pipe, left.data(), left.size());
     close(pipe);
     ASSERT_GE(got, 0);
     left.resize(static_cast<std::size_t>(got));
     EXPECT_EQ(left, text);
+}
+
+// A table may come through a pipe: once a writer is there, or comes within
+// a moment, the pipe is read to its end and listed as the file would be. A
+// FIFO that no program writes to holds nothing, and reads as an empty file
+// would, without a wait for a writer that may never come.
+TEST_F(Bindlist, TablesComeThroughPipesThatHaveAWriter)
+{
+    write_report_files();
+    const std::string listed = run({"full.set"}).out;
+    const std::string heading = "Table Info of [full.set]\n";
+    ASSERT_EQ(listed.substr(0, banner.size() + heading.size()), banner + heading);
+    const std::string listing = listed.substr(banner.size() + heading.size());
+    ASSERT_NE(listing, "");
+
+    const std::string fifo = dir.file("pipe.set");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    {
+        SCOPED_TRACE("a FIFO with no writer");
+        const program_result result = run_within_a_second({"pipe.set"});
+        EXPECT_EQ(result.out, banner + "Table Info of [pipe.set]\nIncompatible Key file\n");
+        EXPECT_EQ(result.exit_status, file_unusable);
+        EXPECT_EQ(result.err, "");
+    }
+    struct writer_case {
+        const char* name;
+        std::string command;
+    };
+    const std::vector<writer_case> cases = {
+        {"a pipe on standard input", "cat full.set | exec \"$0\" /dev/stdin"},
+        {"a FIFO with a writer that comes a moment later", "(sleep 0.2; cat full.set > pipe.set) & exec \"$0\" pipe.set"},
+        {"a FIFO whose writer opens it at once and writes later",
+         "(exec 3> pipe.set; sleep 1; cat full.set >&3) & exec \"$0\" pipe.set"},
+    };
+    for (const writer_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        program_run how;
+        how.args = {"-c", c.command, BINDLIST_PATH};
+        how.working_directory = dir.path().string();
+        run_options options;
+        options.timeout_ms = 10000;
+        const program_result result = run_program("/bin/sh", how, options);
+        const std::string name = c.command.find("/dev/stdin") != std::string::npos ? "/dev/stdin" : "pipe.set";
+        EXPECT_EQ(result.out, banner + "Table Info of [" + name + "]\n" + listing);
+        EXPECT_EQ(result.exit_status, report_ran);
+        EXPECT_EQ(result.err, "");
+    }
 }
 
 // Started with standard output and standard error both closed, the files

@@ -94,6 +94,19 @@ protected:
         return run_program(BINDLIST_PATH, how, options);
     }
 
+    // Runs bindlist as run does, killed should it take longer than a second.
+    program_result run_within_a_second(const std::vector<std::string>& args)
+    {
+        program_run how;
+        how.args = args;
+        how.working_directory = dir.path().string();
+        run_options options;
+        options.timeout_ms = 1000;
+        const program_result result = run_program(BINDLIST_PATH, how, options);
+        EXPECT_FALSE(result.timed_out) << "still running after a second";
+        return result;
+    }
+
     // Reports short and long for the runs whose output cannot be written:
     // one.set, full.set (500 rows, more than any output buffer) and one.key.
     void write_report_files();

@@ -98,12 +98,15 @@ TEST_F(Bindlist, WriteBitsOfOthersLeaveTheFileReadOnly)
         command = {setpriv, "--reuid=65534", "--regid=65534", "--clear-groups", BINDLIST_PATH};
         // The file is root's; nobody is one of the others.
         cases = {{0604, false}, {0624, false}, {0606, true}};
-        ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
     } else {
         command = {BINDLIST_PATH};
         cases = {{0466, false}, {0446, false}, {0666, true}};
     }
-    const std::string path = dir.write("others.key", help_key_text);
+    // Nobody must reach the file, wherever the runner keeps temporary files.
+    const temp_dir shared(temp_dir_reach::every_user);
+    if (as_root && !shared.reachable_by_every_user())
+        GTEST_SKIP() << "no folder for temporary files that other users can reach";
+    const std::string path = shared.write("others.key", help_key_text);
     for (const mode_case& c : cases) {
         SCOPED_TRACE(c.mode);
         ASSERT_EQ(chmod(path.c_str(), c.mode), 0);

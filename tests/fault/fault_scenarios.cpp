@@ -67,7 +67,7 @@ const std::vector<fault_scenario>& fault_scenarios()
          {"keys.set"},
          "",
          false,
-         {"open", "isatty", "fread", "fflush", "fclose"}},
+         {"open", "fstat", "isatty", "fread", "fflush", "fclose"}},
         bindlist_single("function", {15104, 0, 0, 0, 10011}),
         bindlist_single("macro", {24576, 0, 0, 1, 0, 10020, 'h', 'i', 7181, 0}),
         bindlist_single("skrib", {7936, 0, 0, 2, 0}),

@@ -191,7 +191,7 @@ TEST(ScriptedOptions, AFifoHasNoBlockAndDoesNotHang)
          std::vector<std::vector<std::string>>{{"--get", fifo}, {"--set", "bucket_size=8192", fifo}}) {
         const program_result result = run_program(OPTCTL_PATH, {args, "", {}, -1}, options);
         EXPECT_FALSE(result.timed_out);
-        EXPECT_EQ(result.err, "optctl: " + fifo + ": shorter than 50000 bytes: no option block\n");
+        EXPECT_EQ(result.err, "optctl: " + fifo + ": not a regular file\n");
         EXPECT_EQ(result.exit_status, 1);
     }
 }

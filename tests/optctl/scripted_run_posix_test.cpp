@@ -10,14 +10,28 @@
 
 namespace {
 
-TEST(ScriptedRun, ANamedPipeAsTargetDoesNotHang)
+// A FIFO holds no executable: it is refused at once as a file that cannot
+// be opened, with the reason on standard error, whether a program writes to
+// it or not.
+TEST(ScriptedRun, ANamedPipeAsTargetIsRefusedWithoutAWait)
 {
     temp_dir dir;
     const std::string fifo = dir.file("pipe.exe");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    const program_result result = run_optctl({fifo}, "\r");
-    EXPECT_EQ(result.out, banner);
-    EXPECT_EQ(result.exit_status, 0);
+    for (const bool with_writer : {false, true}) {
+        SCOPED_TRACE(with_writer ? "with a writer" : "without a writer");
+        const int writer = with_writer ? open(fifo.c_str(), O_RDWR | O_NONBLOCK) : -1;
+        ASSERT_EQ(writer >= 0, with_writer);
+        run_options options;
+        options.timeout_ms = 1000;
+        const program_result result = run_program(OPTCTL_PATH, {{fifo}, "\r", {}, -1}, options);
+        if (writer >= 0)
+            close(writer);
+        EXPECT_FALSE(result.timed_out) << "still running after a second";
+        EXPECT_EQ(result.out, banner + "Unable to open " + fifo + ".");
+        EXPECT_EQ(result.err, "optctl: " + fifo + ": not a regular file\n");
+        EXPECT_EQ(result.exit_status, 0);
+    }
 }
 
 TEST(ScriptedRun, AFullDiskAsStandardOutputChoosesNothing)

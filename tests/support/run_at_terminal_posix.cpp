@@ -61,8 +61,12 @@ terminal_result run_at_terminal(const std::string& program, const std::vector<st
             break;
         }
         pollfd readable{master, POLLIN, 0};
-        if (poll(&readable, 1, static_cast<int>(left.count())) < 0 && errno != EINTR)
+        const int ready = poll(&readable, 1, static_cast<int>(left.count()));
+        if (ready < 0 && errno != EINTR)
             break;
+        // Nothing came in the time left: the read would wait past it.
+        if (ready <= 0)
+            continue;
         char chunk[4096];
         const ssize_t n = read(master, chunk, sizeof chunk);
         if (n > 0)
