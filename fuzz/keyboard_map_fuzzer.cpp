@@ -21,7 +21,7 @@ constexpr const char* page_elements[] = {
 // The character references the escaping writes.
 constexpr const char* page_references[] = {"&lt;", "&gt;", "&amp;", "&quot;", "&#39;"};
 
-bool starts_with(const char* at, const char* end, const char* prefix)
+bool begins_with(const char* at, const char* end, const char* prefix)
 {
     const std::size_t length = std::strlen(prefix);
     return static_cast<std::size_t>(end - at) >= length && std::memcmp(at, prefix, length) == 0;
@@ -31,7 +31,7 @@ bool known_tag(const char* at, const char* end)
 {
     const char* name = at + 1 < end && at[1] == '/' ? at + 2 : at + 1;
     for (const char* element : page_elements) {
-        if (!starts_with(name, end, element))
+        if (!begins_with(name, end, element))
             continue;
         const char* after = name + std::strlen(element);
         if (after < end && (*after == ' ' || *after == '>' || *after == '/' || *after == '\n'))
@@ -43,7 +43,7 @@ bool known_tag(const char* at, const char* end)
 bool known_reference(const char* at, const char* end)
 {
     for (const char* reference : page_references)
-        if (starts_with(at, end, reference))
+        if (begins_with(at, end, reference))
             return true;
     return false;
 }
