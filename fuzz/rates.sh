@@ -22,7 +22,8 @@ build_dir=$1
 seconds=${2:-10}
 [[ $seconds =~ ^[1-9][0-9]*$ ]] || usage
 corpus_dir="$(cd "$(dirname "$0")" && pwd)/corpus"
-harnesses=(key_set_table single_key_file option_block value_entry key_decoding)
+harnesses=(key_set_table single_key_file keyboard_map bindlist_command_line option_block value_entry key_decoding
+    optctl_command_line)
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -41,5 +42,5 @@ for harness in "${harnesses[@]}"; do
     rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
     [ -n "$rate" ] || { tail -n 40 "$log" >&2; echo "$harness printed no rate" >&2; exit 1; }
-    printf '%-16s %8s inputs/s  (%s inputs in %s s)\n' "$harness" "$rate" "$runs" "$seconds"
+    printf '%-22s %8s inputs/s  (%s inputs in %s s)\n' "$harness" "$rate" "$runs" "$seconds"
 done
