@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <span>
+#include <string_view>
 
 #include "binding_html.h"
 #include "key_set_table.h"
@@ -27,16 +28,20 @@ bool begins_with(const char* at, const char* end, const char* prefix)
     return static_cast<std::size_t>(end - at) >= length && std::memcmp(at, prefix, length) == 0;
 }
 
+// A tag's name is taken whole and compared with each element's as a whole,
+// so that the many tags of a page cost one comparison of equal lengths each.
 bool known_tag(const char* at, const char* end)
 {
     const char* name = at + 1 < end && at[1] == '/' ? at + 2 : at + 1;
-    for (const char* element : page_elements) {
-        if (!begins_with(name, end, element))
-            continue;
-        const char* after = name + std::strlen(element);
-        if (after < end && (*after == ' ' || *after == '>' || *after == '/' || *after == '\n'))
+    const char* after = name;
+    while (after < end && *after != ' ' && *after != '>' && *after != '/' && *after != '\n')
+        ++after;
+    if (after == end)
+        return false;
+    const std::string_view tag(name, static_cast<std::size_t>(after - name));
+    for (const char* element : page_elements)
+        if (tag == element)
             return true;
-    }
     return false;
 }
 
