@@ -18,16 +18,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$make_full_table" "$work/full.set"
 
-batch() {
-    start=$(date +%s%N)
-    i=0
-    while [ "$i" -lt "$runs" ]; do
-        "$@" >/dev/null
-        i=$((i + 1))
-    done
-    end=$(date +%s%N)
-    echo $((end - start))
-}
+. "$(dirname "$0")/batch_timing.sh"
 
 # The median, lowest and highest ratio of bindlist with the options given
 # to cat of the bytes it writes.

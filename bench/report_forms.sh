@@ -17,27 +17,18 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$make_full_table" "$work/full.set"
 
-# Wall-clock nanoseconds of a batch of runs of bindlist with the arguments given.
-batch() {
-    start=$(date +%s%N)
-    i=0
-    while [ "$i" -lt "$runs" ]; do
-        "$bindlist" "$@" >/dev/null
-        i=$((i + 1))
-    done
-    end=$(date +%s%N)
-    echo $((end - start))
-}
+. "$(dirname "$0")/batch_timing.sh"
 
 for form in "" --json --html; do
     # shellcheck disable=SC2086
     echo "form ${form:-listing}: $("$bindlist" $form "$work/full.set" | wc -c) bytes"
 done
-batch "$work/full.set" >/dev/null  # warm-up: page cache, loader
+batch "$bindlist" "$work/full.set" >/dev/null  # warm-up: page cache, loader
 : >"$work/times"
 b=0
 while [ "$b" -lt "$batches" ]; do
-    echo "$(batch "$work/full.set") $(batch --json "$work/full.set") $(batch --html "$work/full.set")" >>"$work/times"
+    echo "$(batch "$bindlist" "$work/full.set") $(batch "$bindlist" --json "$work/full.set")" \
+        "$(batch "$bindlist" --html "$work/full.set")" >>"$work/times"
     b=$((b + 1))
 done
 awk -v runs="$runs" '{ printf "batch %d: listing %.0f us, --json %.0f us (%.2f), --html %.0f us (%.2f)\n", NR, $1 / runs / 1000, $2 / runs / 1000, $2 / $1, $3 / runs / 1000, $3 / $1 }' "$work/times"

@@ -19,17 +19,7 @@ trap 'rm -rf "$work"' EXIT
 "$bindlist" "$work/full.set" >"$work/full.txt"
 "$bindlist" --json "$work/full.set" >"$work/full.json"
 
-# Wall-clock nanoseconds of a batch of runs of the command given.
-batch() {
-    start=$(date +%s%N)
-    i=0
-    while [ "$i" -lt "$runs" ]; do
-        "$@" >/dev/null
-        i=$((i + 1))
-    done
-    end=$(date +%s%N)
-    echo $((end - start))
-}
+. "$(dirname "$0")/batch_timing.sh"
 
 echo "$(wc -c <"$work/full.txt") report bytes, $(wc -c <"$work/full.json") document bytes, $batches batches of $runs runs each"
 batch "$bindlist" "$work/full.set" >/dev/null  # warm-up: page cache, loader
