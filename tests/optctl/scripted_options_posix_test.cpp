@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "held_file.h"
 #include "scripted_run.h"
 
 namespace {
@@ -52,19 +53,6 @@ public:
 private:
     int fd_;
 };
-
-// A record lock on the whole file, as a second optctl in its save holds it.
-// Locks belong to the process, so the test itself is the other program.
-int lock_whole_file(const std::string& path)
-{
-    const int file = open(path.c_str(), O_RDWR);
-    struct flock whole{};
-    whole.l_type = F_WRLCK;
-    whole.l_whence = SEEK_SET;
-    if (file < 0 || fcntl(file, F_SETLK, &whole) != 0)
-        ADD_FAILURE() << "could not lock " << path;
-    return file;
-}
 
 TEST(ScriptedOptions, HelpVersionAndRefusalsOpenNoFile)
 {
