@@ -3,7 +3,9 @@
 
 #include <chrono>
 #include <sys/wait.h>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "executable_bytes.h"
 #include "temp_dir.h"
@@ -24,14 +26,25 @@ option_words words_with(std::size_t word, std::uint16_t value)
     return words;
 }
 
+// The arguments of /bin/sh running the script with optctl.exe under Wine as
+// its "$@", the address space laid out the same every time where the build
+// found that setarch can.
+std::vector<std::string> under_wine(const std::string& script)
+{
+    std::vector<std::string> args{"-c", script, "sh"};
+    if (*WINE_LAYOUT_FIXER != '\0')
+        args.insert(args.end(), {WINE_LAYOUT_FIXER, "-R"});
+    args.insert(args.end(), {WINE_PATH, WINDOWS_OPTCTL_PATH});
+    return args;
+}
+
 class WineConsoleRun : public ::testing::Test {
 protected:
     void start()
     {
         bytes = executable_bytes(70000, marker_at);
         target = dir.write("tq.exe", bytes);
-        session = std::make_unique<terminal_session>(WINE_PATH, std::vector<std::string>{WINDOWS_OPTCTL_PATH, "tq.exe"},
-                                                     dir.path().string());
+        session = std::make_unique<terminal_session>("/bin/sh", under_wine("exec \"$@\" tq.exe"), dir.path().string());
     }
 
     // The same at the console, standard input redirected from a file of input.
@@ -40,9 +53,8 @@ protected:
         bytes = executable_bytes(70000, marker_at);
         target = dir.write("tq.exe", bytes);
         dir.write("input.txt", input);
-        session = std::make_unique<terminal_session>(
-            "/bin/sh", std::vector<std::string>{"-c", "exec \"$0\" \"$1\" tq.exe <input.txt", WINE_PATH, WINDOWS_OPTCTL_PATH},
-            dir.path().string());
+        session = std::make_unique<terminal_session>("/bin/sh", under_wine("exec \"$@\" tq.exe <input.txt"),
+                                                     dir.path().string());
     }
 
     // Wine's console takes the terminal out of its line mode on its own
