@@ -163,7 +163,25 @@ TEST_F(Bindlist, HtmlPageOfASingleKeyFileShowsItsBindingAndEveryStep)
         std::string row;
         std::string title;
     };
+    // Longer than the pieces a single-key list is walked in: one run of
+    // keystrokes, then more steps than a piece holds.
+    std::vector<long long> long_list = {15104, 0, 0, 1, 0};
+    std::string typed;
+    for (int i = 0; i < 12000; ++i) {
+        long_list.push_back('a' + i % 26);
+        typed += static_cast<char>('a' + i % 26);
+    }
+    std::string long_row = "<tr class=\"macro\"><td><code>f1</code></td><td>Macro</td><td><ol class=\"steps\">\n"
+                           "<li>Keystrokes <code>" + typed + "</code></li>\n";
+    for (int i = 0; i < 12000; ++i) {
+        long_list.push_back(10004);
+        long_row += "<li>Function <code>help</code></li>\n";
+    }
+    long_list.push_back(0);
+    long_row += "</ol></td></tr>";
     const std::vector<single_key_case> cases = {
+        {"a macro longer than a piece", {"--html", "-s", "one.key"}, long_list, long_row,
+         std::string("f1") + dash + "Macro, 12001 steps"},
         {"a macro",
          {"--html", "-s", "one.key"},
          {15104, 0, 0, 1, 0, 97, 98, 7181, 10042, 0},
