@@ -1,4 +1,4 @@
-// Erase at the terminal takes back one character as the terminal itself counts them: a byte without IUTF8, a UTF-8 sequence with it.
+// Erase at the terminal takes back one character as the terminal itself counts them: a byte without IUTF8, a UTF-8 sequence with it; and shows nothing where the terminal echoes nothing.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -29,6 +29,7 @@ TEST(TerminalErase, BackspaceTakesOneCharacterInTheTerminalsOwnTerms)
          "1\xC3\xA9\b \b\b \b" "2\n"},
         {"a three-byte sequence with IUTF8", "iutf8", "1\xE2\x80\x9B\x7F" "2\r", "1\xE2\x80\x9B\b \b" "2\n"},
         {"a lone continuation byte with IUTF8", "iutf8", "1\x80\x7F" "2\r", "1\x80\b \b" "2\n"},
+        {"nothing of the line shown where the terminal echoes nothing", "-echo iutf8", "1\xC3\xA9\x7F" "2\r", ""},
     };
     for (const erase_case& c : cases) {
         SCOPED_TRACE(c.name);
