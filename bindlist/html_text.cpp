@@ -58,11 +58,11 @@ void append_single_byte(document_buffer& page, unsigned char byte)
     case '\'': append_text(page, "&#39;"); return;
     default: break;
     }
+    // Latin-1 as the character of that number; the rest, tab and the
+    // controls, as the terminal shows them.
     if (byte >= 0xA0) {
         append_char(page, static_cast<char>(0xC0 | (byte >> 6)));
         append_char(page, static_cast<char>(0x80 | (byte & 0x3F)));
-    } else if (byte == '\t' || (byte >= 0x20 && byte < 0x7F)) {
-        append_char(page, static_cast<char>(byte));
     } else {
         append_visible_form(page, &byte, 1);
     }

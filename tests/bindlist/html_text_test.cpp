@@ -59,6 +59,18 @@ TEST(HtmlText, MarkupControlBytesAndLatin1)
     }
 }
 
+// A text handed over with its length, not ended by a zero byte: what stands
+// after it is never read, not even to finish a sequence it cuts off.
+TEST(HtmlText, ReadsNothingAfterTheTextsEnd)
+{
+    const std::string bytes = "a\xe2\x82\xac";
+    document_buffer page;
+    append_html_text(page, bytes.data(), 3);
+    const std::string html(page.bytes == nullptr ? "" : std::string(page.bytes, page.size));
+    free_document(page);
+    EXPECT_EQ(html, "a\xc3\xa2M-^B");
+}
+
 // The length of the character that starts text[at] when it is well-formed
 // UTF-8 of two or more bytes, found by decoding it; 0 for anything else.
 std::size_t decoded_length(const std::string& text, std::size_t at)
