@@ -52,6 +52,7 @@ TEST(DecodeKey, TellsKeysFromSequences)
         {"introducer alone, then silence", "\x1b[", false, 2, 0},
         {"a control byte ends a sequence and stays", "\x1b[1\r", true, 3, 0},
         {"a space is a parameter byte", "\x1b[ ~", true, 4, 0},
+        {"~ is the last final byte; DEL after the introducer ends the sequence and stays", "\x1b[1\x7f", true, 3, 0},
         {"@ is a final byte, as in rxvt's Ctrl+Shift keys", "\x1b[2@", true, 4, 0},
         {"a sequence as long as any key may be", "\x1b[" + std::string(30, '1'), true, 32, 0},
     };

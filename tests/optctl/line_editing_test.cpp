@@ -69,6 +69,8 @@ TEST(LineEditing, KeysGiveTheLineAndTheEchoOfTheTerminalsLineMode)
          "1\xC1\x80\xF5\x80\x80\x80\b \b\b \b\b \b\b \b\b \b\b \b", line_edit::going_on},
         {"in UTF-8 a byte that ends no character is one by itself", keys_of("12\xA9\x7F"), usual_keys, "12",
          "12\xA9\b \b", line_edit::going_on},
+        {"in UTF-8 a line of continuation bytes alone is erased a byte at a time to its start",
+         keys_of("\x80\x80\x7F\x7F"), usual_keys, "", "\x80\x80\b \b\b \b", line_edit::going_on},
         {"in UTF-8 a fifth continuation byte is one by itself", keys_of("\xF0\x9F\x98\x80\x80\x7F"), usual_keys,
          "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80\x80\b \b", line_edit::going_on},
         {"without UTF-8 a Latin-1 byte is one character", keys_of("12\xA9\x7F"), single_byte_keys, "12",
