@@ -9,16 +9,8 @@
 # usage: readme_table.sh BINDLIST MAKE_FULL_TABLE [RUNS_PER_BATCH [BATCHES]]
 set -eu
 
-bindlist=$1
-make_full_table=$2
-runs=${3:-300}
-batches=${4:-7}
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-"$make_full_table" "$work/full.set"
-
-. "$(dirname "$0")/batch_timing.sh"
+default_runs=300
+. "$(dirname "$0")/full_table_batches.sh"
 
 # The median, lowest and highest ratio of bindlist with the options given
 # to cat of the bytes it writes.

@@ -8,16 +8,8 @@
 # usage: report_forms.sh BINDLIST MAKE_FULL_TABLE [RUNS_PER_BATCH [BATCHES]]
 set -eu
 
-bindlist=$1
-make_full_table=$2
-runs=${3:-300}
-batches=${4:-7}
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-"$make_full_table" "$work/full.set"
-
-. "$(dirname "$0")/batch_timing.sh"
+default_runs=300
+. "$(dirname "$0")/full_table_batches.sh"
 
 for form in "" --json --html; do
     # shellcheck disable=SC2086
@@ -36,7 +28,7 @@ awk -v runs="$runs" '{ printf "batch %d: listing %.0f us, --json %.0f us (%.2f),
 status=0
 for column in 2 3; do
     name=$([ "$column" -eq 2 ] && echo --json || echo --html)
-    median=$(awk -v c="$column" '{ printf "%.2f\n", $c / $1 }' "$work/times" | sort -n | sed -n "$(((batches + 1) / 2))p")
+    median=$(awk -v c="$column" '{ printf "%.2f\n", $c / $1 }' "$work/times" | median)
     echo "median ratio $name/listing: $median"
     awk -v m="$median" 'BEGIN { exit !(m <= 2) }' || { echo "$name takes more than twice the listing's time" >&2; status=1; }
 done

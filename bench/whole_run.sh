@@ -8,18 +8,10 @@
 # usage: whole_run.sh BINDLIST MAKE_FULL_TABLE [RUNS_PER_BATCH [BATCHES]]
 set -eu
 
-bindlist=$1
-make_full_table=$2
-runs=${3:-500}
-batches=${4:-7}
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-"$make_full_table" "$work/full.set"
+default_runs=500
+. "$(dirname "$0")/full_table_batches.sh"
 "$bindlist" "$work/full.set" >"$work/full.txt"
 "$bindlist" --json "$work/full.set" >"$work/full.json"
-
-. "$(dirname "$0")/batch_timing.sh"
 
 echo "$(wc -c <"$work/full.txt") report bytes, $(wc -c <"$work/full.json") document bytes, $batches batches of $runs runs each"
 batch "$bindlist" "$work/full.set" >/dev/null  # warm-up: page cache, loader
@@ -34,7 +26,7 @@ done
 # Per-run microseconds of each, and their ratio, batch by batch; the median
 # ratio is the figure to quote.
 awk -v runs="$runs" '{ printf "batch %d: bindlist %.0f us, cat %.0f us, ratio %.2f; --json %.0f us, ratio to the listing %.2f\n", NR, $1 / runs / 1000, $2 / runs / 1000, $1 / $2, $3 / runs / 1000, $3 / $1 }' "$work/times"
-median=$(awk '{ printf "%.2f\n", $1 / $2 }' "$work/times" | sort -n | sed -n "$(((batches + 1) / 2))p")
+median=$(awk '{ printf "%.2f\n", $1 / $2 }' "$work/times" | median)
 echo "median ratio bindlist/cat: $median"
-json_median=$(awk '{ printf "%.2f\n", $3 / $1 }' "$work/times" | sort -n | sed -n "$(((batches + 1) / 2))p")
+json_median=$(awk '{ printf "%.2f\n", $3 / $1 }' "$work/times" | median)
 echo "median ratio bindlist --json/bindlist: $json_median (at most 2)"
