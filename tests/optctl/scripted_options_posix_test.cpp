@@ -10,6 +10,7 @@
 
 #include "held_file.h"
 #include "scripted_run.h"
+#include "sparse_file_posix.h"
 
 namespace {
 
@@ -137,15 +138,9 @@ TEST(ScriptedOptions, ALockedFileIsNoFailureWhenNothingChangesAndRefusedOtherwis
 TEST(ScriptedOptions, GetReadsOneTailWhateverTheFilesLength)
 {
     temp_dir dir;
-    // 64 GiB of holes: reading them all would take far longer than the limit below.
-    constexpr off_t size = off_t{64} << 30;
     const std::string target = dir.file("huge.exe");
-    const int file = open(target.c_str(), O_RDWR | O_CREAT, 0644);
-    ASSERT_GE(file, 0);
-    ASSERT_EQ(ftruncate(file, size), 0);
     const std::string tail = executable_bytes(100, 20, {3072, 1024, 26, 101, 102, 0, 0});
-    ASSERT_EQ(pwrite(file, tail.data(), tail.size(), size - 100), 100);
-    ASSERT_EQ(close(file), 0);
+    ASSERT_NO_FATAL_FAILURE(write_sparse_file(target, {{sparse_file_size - 100, tail}}));
     const auto started = std::chrono::steady_clock::now();
     const program_result result = run_optctl({"--get", "skrib_functions", target}, "");
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "scripted_run.h"
+#include "sparse_file_posix.h"
 
 namespace {
 
@@ -77,18 +78,12 @@ TEST(ScriptedRun, ASaveKeepsLengthModeAndLinks)
 TEST(ScriptedRun, ASparseTargetOver4GiBIsReadOnlyAtItsEnd)
 {
     temp_dir dir;
-    // 64 GiB of holes: reading them all would take far longer than the limit below.
-    constexpr off_t size = off_t{64} << 30;
+    constexpr off_t size = sparse_file_size;
     const std::string target = dir.file("huge.exe");
-    const int file = open(target.c_str(), O_RDWR | O_CREAT, 0644);
-    ASSERT_GE(file, 0);
-    ASSERT_EQ(ftruncate(file, size), 0);
     const std::string tail = executable_bytes(100, 20);
-    ASSERT_EQ(pwrite(file, tail.data(), tail.size(), size - 100), 100);
     // A decoy below the 4 GiB mark, where a 32-bit offset would land.
     const std::string decoy = executable_bytes(100, 20, {9, 9, 9, 9, 9, 9, 9});
-    ASSERT_EQ(pwrite(file, decoy.data(), decoy.size(), (size - 100) & 0xFFFFFFFF), 100);
-    ASSERT_EQ(close(file), 0);
+    ASSERT_NO_FATAL_FAILURE(write_sparse_file(target, {{size - 100, tail}, {(size - 100) & 0xFFFFFFFF, decoy}}));
 
     const auto started = std::chrono::steady_clock::now();
     const program_result result = run_optctl({target}, "c800\n\r");
