@@ -63,12 +63,24 @@ TEST(HtmlText, MarkupControlBytesAndLatin1)
 // after it is never read, not even to finish a sequence it cuts off.
 TEST(HtmlText, ReadsNothingAfterTheTextsEnd)
 {
-    const std::string bytes = "a\xe2\x82\xac";
-    document_buffer page;
-    append_html_text(page, bytes.data(), 3);
-    const std::string html(page.bytes == nullptr ? "" : std::string(page.bytes, page.size));
-    free_document(page);
-    EXPECT_EQ(html, "a\xc3\xa2M-^B");
+    struct cut_case {
+        const char* what;
+        std::string bytes;
+        std::size_t size;  // of the text; the rest of bytes follows it in memory
+        std::string shown;
+    };
+    const std::vector<cut_case> cases = {
+        {"plain text goes on after the end", "ab", 1, "a"},
+        {"a sequence is cut off by the end", "a\xe2\x82\xac", 3, "a\xc3\xa2M-^B"},
+    };
+    for (const cut_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        document_buffer page;
+        append_html_text(page, c.bytes.data(), c.size);
+        const std::string html(page.bytes == nullptr ? "" : std::string(page.bytes, page.size));
+        free_document(page);
+        EXPECT_EQ(html, c.shown);
+    }
 }
 
 // The length of the character that starts text[at] when it is well-formed
