@@ -16,7 +16,7 @@ int text_getc(single_key_reader& reader)
     }
     if (reader.ended)
         return EOF;
-    const int c = std::getc(reader.file);
+    const int c = reader.file != nullptr ? std::getc(reader.file) : reader.at < reader.size ? reader.bytes[reader.at++] : EOF;
     if (c == EOF || c == end_of_file_byte) {
         reader.ended = true;
         return EOF;

@@ -1,6 +1,7 @@
 // A single-key file: the one binding a single_key_save file holds, recorded macros included, and how its numbers are read.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -19,8 +20,12 @@
 // the file. The carriage returns that text mode drops before line ends need
 // no step of their own, since a carriage return is white space to the number
 // reader like a line end.
+// Without a file, the numbers are read from the bytes in memory instead.
 struct single_key_reader {
     std::FILE* file;
+    const unsigned char* bytes = nullptr;
+    std::size_t size = 0;
+    std::size_t at = 0;
     int pending = -1;    // a character read ahead and handed back, or -1
     bool ended = false;  // the end of the file or a byte 26 has been met
 };

@@ -1,0 +1,1 @@
+// binding_diff: written in its own branch.

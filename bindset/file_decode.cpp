@@ -1,0 +1,1 @@
+// file_decode: written in its own branch.

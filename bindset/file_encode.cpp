@@ -1,0 +1,1 @@
+// file_encode: written in its own branch.

@@ -1,0 +1,1 @@
+// output_file on POSIX: written in its own branch.

@@ -1,0 +1,1 @@
+// source_parse: written in its own branch.

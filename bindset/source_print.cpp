@@ -1,0 +1,1 @@
+// source_print: written in its own branch.

@@ -1,0 +1,1 @@
+// write_check: written in its own branch.

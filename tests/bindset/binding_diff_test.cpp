@@ -1,0 +1,1 @@
+// binding_diff_test: written in its own branch.

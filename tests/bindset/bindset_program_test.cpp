@@ -1,0 +1,1 @@
+// bindset_program_test: written in its own branch.

@@ -1,0 +1,1 @@
+// file_decode_test: written in its own branch.

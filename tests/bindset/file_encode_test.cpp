@@ -1,0 +1,1 @@
+// file_encode_test: written in its own branch.

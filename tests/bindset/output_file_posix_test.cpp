@@ -1,0 +1,1 @@
+// output_file_posix_test: written in its own branch.

@@ -1,0 +1,1 @@
+// source_parse_test: written in its own branch.

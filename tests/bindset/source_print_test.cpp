@@ -1,0 +1,1 @@
+// source_print_test: written in its own branch.

@@ -1,0 +1,1 @@
+// write_check_test: written in its own branch.
