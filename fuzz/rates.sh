@@ -23,7 +23,7 @@ seconds=${2:-10}
 [[ $seconds =~ ^[1-9][0-9]*$ ]] || usage
 corpus_dir="$(cd "$(dirname "$0")" && pwd)/corpus"
 harnesses=(key_set_table single_key_file keyboard_map bindlist_command_line option_block value_entry key_decoding
-    optctl_command_line)
+    optctl_command_line bindset_compile bindset_round_trip)
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
