@@ -243,35 +243,13 @@ static_assert(std::adjacent_find(rows_by_key_code.begin(), rows_by_key_code.end(
                                  [](const code_row& a, const code_row& b) { return a.code == b.code; }) ==
               rows_by_key_code.end());
 
-// Where the rows of each scan code (the code's high byte) stand among the sorted rows.
-struct scan_code_rows {
-    std::uint8_t first;
-    std::uint8_t count;
-};
-
-constexpr auto rows_by_scan_code = [] {
-    std::array<scan_code_rows, 256> buckets{};
-    for (int i = key_name_count - 1; i >= 0; --i) {
-        scan_code_rows& bucket = buckets[rows_by_key_code[static_cast<std::size_t>(i)].code >> 8];
-        bucket.first = static_cast<std::uint8_t>(i);
-        ++bucket.count;
-    }
-    return buckets;
-}();
-static_assert(key_name_count <= 255);
-
 }  // namespace
 
 int find_key_code(key_code code)
 {
-    // A few rows share a scan code at most: a short scan, where a binary
-    // search over all of them costs the fuzz build an instrumented comparison
-    // at every step.
-    const scan_code_rows& rows = rows_by_scan_code[code >> 8];
-    for (int i = rows.first; i < rows.first + rows.count; ++i)
-        if (rows_by_key_code[static_cast<std::size_t>(i)].code == code)
-            return rows_by_key_code[static_cast<std::size_t>(i)].row;
-    return -1;
+    const auto found = std::lower_bound(rows_by_key_code.begin(), rows_by_key_code.end(), code,
+                                        [](const code_row& row, key_code wanted) { return row.code < wanted; });
+    return found != rows_by_key_code.end() && found->code == code ? found->row : -1;
 }
 
 namespace {

@@ -2,7 +2,6 @@
 #include "key_set_table.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <cstdio>
 #include <span>
@@ -16,9 +15,6 @@ namespace {
 
 std::uint8_t read_buffer[max_set_read];
 
-// A row is the five words of struct binding, in their order, with no padding.
-static_assert(sizeof(binding) == binding_size);
-
 // Copies size bytes of the image from offset on into storage, zeros for those past its end.
 void copy_or_zero(void* storage, std::span<const std::uint8_t> bytes, std::size_t offset, std::size_t size)
 {
@@ -27,6 +23,23 @@ void copy_or_zero(void* storage, std::span<const std::uint8_t> bytes, std::size_
     if (present > 0)
         std::memcpy(out, bytes.data() + offset, present);
     std::memset(out + present, 0, size - present);
+}
+
+// Past the end of the image le16_at reads zeros, which is what a table cut
+// short holds there.
+void copy_rows_and_pool(std::span<const std::uint8_t> bytes, std::size_t rows, std::size_t words)
+{
+    std::size_t at = bindings_offset;
+    for (std::size_t row = 0; row < rows; ++row, at += binding_size) {
+        binding& b = key_set_table.bindings[row];
+        b.key1 = le16_at(bytes, at);
+        b.key2 = le16_at(bytes, at + 2);
+        b.key3 = le16_at(bytes, at + 4);
+        b.kind = le16_at(bytes, at + 6);
+        b.value = le16_at(bytes, at + 8);
+    }
+    for (std::size_t word = 0; word < words; ++word, at += 2)
+        key_set_table.string_pool[word] = le16_at(bytes, at);
 }
 
 bool fits(int last, int capacity)
@@ -74,26 +87,7 @@ table_read read_key_set_image(std::span<const std::uint8_t> image)
     copy_or_zero(key_set_table.header_block, bytes, header_block_offset, header_block_size);
     const auto rows = static_cast<std::size_t>(last_binding + 1);
     const auto words = static_cast<std::size_t>(last_pool_word + 1);
-    const std::size_t pool_offset = bindings_offset + rows * binding_size;
-    if constexpr (std::endian::native == std::endian::little) {
-        // The file's rows and words are the storage's own bytes: one copy each,
-        // and zeros for what the file lacks. A loop over every word would cost
-        // the fuzz build an instrumented comparison per byte.
-        copy_or_zero(key_set_table.bindings, bytes, bindings_offset, rows * binding_size);
-        copy_or_zero(key_set_table.string_pool, bytes, pool_offset, words * 2);
-    } else {
-        std::size_t at = bindings_offset;
-        for (std::size_t row = 0; row < rows; ++row, at += binding_size) {
-            binding& b = key_set_table.bindings[row];
-            b.key1 = le16_at(bytes, at);
-            b.key2 = le16_at(bytes, at + 2);
-            b.key3 = le16_at(bytes, at + 4);
-            b.kind = le16_at(bytes, at + 6);
-            b.value = le16_at(bytes, at + 8);
-        }
-        for (std::size_t word = 0; word < words; ++word, at += 2)
-            key_set_table.string_pool[word] = le16_at(bytes, at);
-    }
+    copy_rows_and_pool(bytes, rows, words);
     return table_read::loaded;
 }
 
