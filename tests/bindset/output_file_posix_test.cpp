@@ -300,9 +300,11 @@ TEST_F(OutputFile, RefusesWhatIsNoFileBeforeWritingAnything)
     }
 }
 
+// The C library may add flags of its own when a handler is set again, so
+// the handler alone is compared.
 bool same_handler(const struct sigaction& a, const struct sigaction& b)
 {
-    return a.sa_handler == b.sa_handler && a.sa_flags == b.sa_flags;
+    return a.sa_handler == b.sa_handler;
 }
 
 TEST_F(OutputFile, AFailedCheckLeavesTheOldFileAndGivesItsReason)
