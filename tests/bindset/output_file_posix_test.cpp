@@ -36,9 +36,12 @@ struct check_record {
     int calls = 0;
     std::string read_back;
     std::string answer;
-    // Names in the output's folder while the check ran.
+    // Names in the output's folder while the check ran, and the
+    // permission bits of the new file among them.
     std::string folder;
     std::set<std::string> folder_names;
+    std::string new_file_prefix;
+    mode_t new_file_mode = 0;
 };
 
 std::set<std::string> names_in(const std::string& folder)
@@ -57,6 +60,11 @@ std::string recording_check(std::span<const std::uint8_t> read_back, const void*
     record.read_back.assign(read_back.begin(), read_back.end());
     if (!record.folder.empty())
         record.folder_names = names_in(record.folder);
+    for (const std::string& name : record.folder_names) {
+        struct stat status {};
+        if (name.starts_with(record.new_file_prefix) && stat((record.folder + "/" + name).c_str(), &status) == 0)
+            record.new_file_mode = status.st_mode & 07777;
+    }
     return record.answer;
 }
 
@@ -198,8 +206,10 @@ TEST_F(OutputFile, WritesEveryKindOfTargetItTakes)
         expected_tree.insert(std::string(each.lands_at) + " " +
                              std::to_string(static_cast<int>(std::filesystem::file_type::regular)));
 
+        const std::string name = std::filesystem::path(lands_at).filename().string();
         check_record record;
         record.folder = std::filesystem::path(lands_at).parent_path().string();
+        record.new_file_prefix = "." + name + ".bindset-";
         EXPECT_EQ(write_output_file(path.c_str(), bytes_of(new_bytes), recording_check, &record), "");
 
         EXPECT_EQ(read_file(lands_at), new_bytes);
@@ -209,15 +219,36 @@ TEST_F(OutputFile, WritesEveryKindOfTargetItTakes)
             EXPECT_EQ(std::filesystem::read_symlink(path).string(), link_text);
         }
         EXPECT_EQ(tree_of(folder.path()), expected_tree);
-        // Read back from the new file, which sat beside the target meanwhile.
+        // Read back from the new file, which sat beside the target meanwhile,
+        // already with the bits it keeps.
         EXPECT_EQ(record.calls, 1);
         EXPECT_EQ(record.read_back, new_bytes);
-        const std::string name = std::filesystem::path(lands_at).filename().string();
         int new_files = 0;
         for (const std::string& seen : record.folder_names)
-            new_files += seen.starts_with("." + name + ".bindset-") ? 1 : 0;
+            new_files += seen.starts_with(record.new_file_prefix) ? 1 : 0;
         EXPECT_EQ(new_files, 1);
+        EXPECT_EQ(record.new_file_mode, each.mode);
     }
+}
+
+// The superuser writing over another user's file leaves it that user's,
+// who could otherwise no longer write it, or even read it.
+TEST_F(OutputFile, AnExistingFileKeepsItsOwnerWhereTheUserMayGiveItAway)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only the superuser may give a file away";
+    const std::string path = write_old_file(dir.file("theirs.set"), old_bytes);
+    ASSERT_EQ(chown(path.c_str(), 4321, 4322), 0) << std::strerror(errno);
+    chmod(path.c_str(), 0600);
+
+    EXPECT_EQ(write_output_file(path.c_str(), bytes_of(new_bytes), accepting_check, nullptr), "");
+
+    struct stat status {};
+    ASSERT_EQ(stat(path.c_str(), &status), 0);
+    EXPECT_EQ(read_file(path), new_bytes);
+    EXPECT_EQ(status.st_uid, 4321u);
+    EXPECT_EQ(status.st_gid, 4322u);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
 }
 
 struct refused_case {
