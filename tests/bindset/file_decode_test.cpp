@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 #include <random>
+#include <span>
+#include <string_view>
 #include <string>
 #include <vector>
 
 #include "key_set_writer.h"
+#include "key_names.h"
 #include "little_endian.h"
 #include "source_print.h"
 
@@ -364,6 +367,259 @@ TEST(DecodeSingleKey, RefusesFilesWithoutTheirFiveNumbers)
         EXPECT_EQ(only_error(d), c.error) << c.text.substr(0, 20);
     }
     EXPECT_TRUE(single_key_of("15104 0 0 0 10003" + std::string(max_input_bytes - 17, ' ')).ok);
+}
+
+// ---- Generated and hostile tables: decode keeps every byte, and the text stays plain.
+
+// The bytes a decoded table stands for, laid out again from the source alone:
+// the pool as compile lays it out, or else the source's own.
+std::string laid_out_again(const key_source& source)
+{
+    key_set_image image;
+    image.header_block = source.header;
+    if (source.own_pool)
+        image.pool = source.pool;
+    for (const source_binding& b : source.bindings) {
+        std::uint16_t value = b.value;
+        if ((b.form == entry_form::macro || b.form == entry_form::skrib) && !b.at_pool) {
+            EXPECT_FALSE(source.own_pool);
+            value = b.form == entry_form::macro ? add_macro_steps(image, b.steps) : add_pool_text(image, b.skrib_name);
+            EXPECT_EQ(value, b.value) << "a list decoded from another place than its binding's";
+        }
+        image.bindings.push_back({b.keys[0], b.keys[1], b.keys[2], b.kind, value});
+    }
+    return key_set_bytes(image) + std::string(source.tail.begin(), source.tail.end());
+}
+
+// Only printable ASCII and line ends; every line ended, none over the limit,
+// and the lines of a binding about as wide as the wrap keeps them.
+void expect_plain_text(const std::string& text, const std::string& what)
+{
+    ASSERT_FALSE(text.empty()) << what;
+    EXPECT_EQ(text.back(), '\n') << what;
+    std::size_t line_start = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        if (byte == '\n') {
+            const std::string_view line(text.data() + line_start, at - line_start);
+            EXPECT_LE(line.size(), max_source_line) << what;
+            if (line.starts_with("bind ") || line.starts_with("  then ")) {
+                EXPECT_LE(line.size(), 110u) << what << ": " << line;
+            }
+            line_start = at + 1;
+        } else if (byte < 0x20 || byte > 0x7E) {
+            ADD_FAILURE() << what << ": byte " << int{byte} << " at " << at;
+            return;
+        }
+    }
+}
+
+struct generator {
+    std::mt19937 random{20270103};
+
+    std::size_t below(std::size_t bound) { return std::uniform_int_distribution<std::size_t>(0, bound - 1)(random); }
+    std::uint16_t any_word() { return static_cast<std::uint16_t>(below(0x10000)); }
+    bool one_in(std::size_t n) { return below(n) == 0; }
+
+    // Named keys, US keys, no key, and any word at all.
+    std::uint16_t key()
+    {
+        switch (below(4)) {
+        case 0:
+            return 0;
+        case 1:
+            return key_names[below(key_name_count)].code;
+        case 2:
+            return static_cast<std::uint16_t>(0x20 + below(0x5F)) | static_cast<std::uint16_t>(any_word() & 0xFF00);
+        default:
+            return any_word();
+        }
+    }
+
+    std::uint16_t step()
+    {
+        switch (below(5)) {
+        case 0:
+            return static_cast<std::uint16_t>(10000 + below(241));
+        case 1:
+            return key_names[below(key_name_count)].code;
+        case 2:
+            return static_cast<std::uint16_t>(1 + below(0xFF));
+        case 3:
+            return static_cast<std::uint16_t>(0x20 + below(0x5F)) | static_cast<std::uint16_t>(any_word() & 0xFF00);
+        default:
+            return static_cast<std::uint16_t>(1 + below(0xFFFF));
+        }
+    }
+
+    std::size_t length() { return one_in(10) ? below(400) : below(12); }
+
+    // A table as compile would lay it out, then sometimes disturbed.
+    std::string laid_out_table()
+    {
+        key_set_image image;
+        const std::size_t rows = one_in(20) ? below(501) : below(30);
+        for (std::size_t row = 0; row < rows; ++row) {
+            set_binding b{key(), key(), key(), 0, 0};
+            if (row > 0 && one_in(8)) {
+                const set_binding& earlier = image.bindings[below(row)];
+                b.key1 = earlier.key1, b.key2 = earlier.key2, b.key3 = earlier.key3;
+            }
+            switch (below(6)) {
+            case 0:
+                b.value = static_cast<std::uint16_t>(10000 + below(241));
+                break;
+            case 1:
+                b.value = any_word();
+                break;
+            case 2:
+            case 3: {
+                std::vector<std::uint16_t> steps(length());
+                for (std::uint16_t& word : steps)
+                    word = step();
+                if (image.pool.size() + steps.size() + 1 > max_pool_words)
+                    continue;
+                b.kind = 1;
+                b.value = add_macro_steps(image, steps);
+                break;
+            }
+            case 4: {
+                std::string name(length(), 'x');
+                for (char& byte : name)
+                    byte = static_cast<char>(1 + below(255));
+                if (image.pool.size() + name.size() / 2 + 1 > max_pool_words)
+                    continue;
+                b.kind = 2;
+                b.value = add_pool_text(image, name);
+                break;
+            }
+            default:
+                b.kind = one_in(2) ? static_cast<std::uint16_t>(1 + below(2)) : any_word();
+                b.value = static_cast<std::uint16_t>(max_pool_words + below(0x10000 - max_pool_words));
+                break;
+            }
+            image.bindings.push_back(b);
+        }
+        if (one_in(3))
+            for (std::uint8_t& byte : image.header_block)
+                byte = one_in(3) ? static_cast<std::uint8_t>(below(256)) : 0;
+        disturb(image);
+        return key_set_bytes(image) + tail();
+    }
+
+    // A list shared, a word put before or after the lists, two places swapped, a word changed.
+    void disturb(key_set_image& image)
+    {
+        if (image.bindings.empty() || !one_in(3))
+            return;
+        set_binding& b = image.bindings[below(image.bindings.size())];
+        set_binding& other = image.bindings[below(image.bindings.size())];
+        switch (below(5)) {
+        case 0:
+            b.value = other.value;
+            break;
+        case 1:
+            image.pool.insert(image.pool.begin(), any_word());
+            for (set_binding& shifted : image.bindings)
+                if (shifted.kind == 1 || shifted.kind == 2)
+                    ++shifted.value;
+            break;
+        case 2:
+            image.pool.push_back(any_word());
+            break;
+        case 3:
+            std::swap(b.value, other.value);
+            break;
+        default:
+            if (!image.pool.empty())
+                image.pool[below(image.pool.size())] = any_word();
+            break;
+        }
+        if (image.pool.size() > max_pool_words)
+            image.pool.resize(max_pool_words);
+    }
+
+    std::string tail()
+    {
+        std::string bytes(one_in(2) ? 0 : below(300), '\0');
+        for (char& byte : bytes)
+            byte = static_cast<char>(below(256));
+        return bytes;
+    }
+
+    // Any bytes at all behind the version word and two counts that fit;
+    // rows of kinds 1 and 2 pointing into the pool often enough to matter.
+    std::string hostile_table()
+    {
+        const std::size_t rows = one_in(10) ? below(501) : below(40);
+        const std::size_t words = one_in(10) ? below(max_pool_words + 1) : below(60);
+        std::string bytes(bindings_offset + rows * binding_size + words * 2, '\0');
+        for (char& byte : bytes)
+            byte = static_cast<char>(one_in(3) ? 0 : below(256));
+        const std::span<std::uint8_t> out(reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size());
+        put_le16(out, 0, set_version);
+        put_le16(out, 2, static_cast<std::uint16_t>(rows - 1));
+        put_le16(out, 4, static_cast<std::uint16_t>(words - 1));
+        for (std::size_t row = 0; row < rows; ++row) {
+            const std::size_t at = bindings_offset + row * binding_size;
+            if (!one_in(4))
+                put_le16(out, at + 6, static_cast<std::uint16_t>(below(4)));
+            if (words > 0 && one_in(2))
+                put_le16(out, at + 8, static_cast<std::uint16_t>(below(words)));
+        }
+        return bytes + tail();
+    }
+};
+
+void expect_decompiled_exactly(const std::string& bytes, const std::string& what)
+{
+    const decoded d = table_of(bytes);
+    ASSERT_TRUE(d.ok) << what;
+    ASSERT_EQ(d.found.errors, 0u) << what;
+    const std::size_t rows = static_cast<std::size_t>(static_cast<std::int16_t>(le16_at(as_bytes(bytes), 2)) + 1);
+    const std::size_t words = static_cast<std::size_t>(static_cast<std::int16_t>(le16_at(as_bytes(bytes), 4)) + 1);
+    std::string expected = bytes;
+    const std::size_t counted = bindings_offset + rows * binding_size + words * 2;
+    if (expected.size() < counted)
+        expected.resize(counted, '\0');
+    EXPECT_EQ(d.found.list.size(), bytes.size() < counted ? 1u : 0u) << what;
+    EXPECT_TRUE(laid_out_again(d.source) == expected) << what;
+
+    const std::string text = print_source(d.source);
+    expect_plain_text(text, what);
+    const decoded again = table_of(bytes);
+    EXPECT_EQ(print_source(again.source), text) << what << ": not the same text twice";
+}
+
+TEST(Decompile, GeneratedAndHostileTablesKeepEveryByteInPlainText)
+{
+    generator g;
+    for (int round = 0; round < 1500; ++round) {
+        const bool hostile = round % 2 == 1;
+        std::string bytes = hostile ? g.hostile_table() : g.laid_out_table();
+        if (g.one_in(8))
+            bytes.resize(g.below(bytes.size() + 1));
+        if (bytes.size() < 2)
+            continue;
+        expect_decompiled_exactly(bytes, (hostile ? "hostile table " : "laid-out table ") + std::to_string(round));
+        if (testing::Test::HasFailure())
+            return;
+    }
+}
+
+TEST(Decompile, TablesAtCapacity)
+{
+    // One list filling the pool with bytes that each need an escape, then
+    // one name doing the same: the widest lines decompile writes.
+    key_set_image image;
+    image.bindings.assign(max_bindings, {f1, 0, 0, 0, help});
+    image.bindings[0] = {f1, f9, f1, 1, add_macro_steps(image, std::vector<std::uint16_t>(max_pool_words - 1, 0xFF))};
+    expect_decompiled_exactly(key_set_bytes(image), "a list of 5049 escaped bytes");
+    image.pool.clear();
+    image.bindings[0] = {f1, f9, f1, 2, add_pool_text(image, std::string(2 * max_pool_words - 2, '\x7F'))};
+    const std::string bytes = key_set_bytes(image);
+    expect_decompiled_exactly(bytes, "a name of 10098 escaped bytes");
+    expect_decompiled_exactly(bytes + std::string(max_input_bytes - bytes.size(), '\x01'), "a tail up to 1 MiB");
 }
 
 }  // namespace
