@@ -8,6 +8,7 @@
 
 #include "function_names.h"
 #include "key_names.h"
+#include "source_words.h"
 #include "us_keyboard.h"
 
 namespace {
@@ -18,13 +19,6 @@ constexpr std::size_t wrap_column = 100;
 constexpr std::string_view then_line_start = "  then";
 constexpr std::size_t pool_words_a_line = 12;
 constexpr std::size_t tail_bytes_a_line = 32;
-
-std::string hex_word(std::uint16_t word)
-{
-    char text[8];
-    std::snprintf(text, sizeof text, "0x%04X", static_cast<unsigned>(word));
-    return text;
-}
 
 // A byte as it stands between quote characters: only the closing quote and
 // the backslash need one, every byte outside printable ASCII is \xHH.

@@ -11,6 +11,7 @@
 #include "key_set_writer.h"
 #include "key_names.h"
 #include "little_endian.h"
+#include "source_parse.h"
 #include "source_print.h"
 
 namespace {
@@ -54,6 +55,18 @@ std::string only_error(const decoded& d)
     return e.line == 0 && e.column == 0 ? e.message : "the error is not about the whole file";
 }
 
+// The text parses without an error, to a source that prints as the same text.
+void expect_parsed_back(const std::string& text, source_form form, const std::string& what)
+{
+    key_source parsed;
+    diagnostics found;
+    EXPECT_TRUE(parse_source(text, form, parsed, found)) << what << ":\n" << text;
+    for (const diagnostic& d : found.list)
+        if (d.level == diagnostic_level::error)
+            ADD_FAILURE() << what << ": line " << d.line << ":" << d.column << ": " << d.message;
+    EXPECT_EQ(print_source(parsed), text) << what;
+}
+
 struct text_case {
     const char* what;
     std::string bytes;
@@ -67,6 +80,7 @@ void expect_table_texts(const std::vector<text_case>& cases)
         ASSERT_TRUE(d.ok) << c.what;
         EXPECT_TRUE(d.found.list.empty()) << c.what;
         EXPECT_EQ(print_source(d.source), c.text) << c.what;
+        expect_parsed_back(c.text, source_form::table, c.what);
     }
 }
 
@@ -124,6 +138,7 @@ TEST(DecodeTable, RowsInFileOrderAsCompileLaysThemOut)
                                       "bind f1 also skrib \"ab\"\n"
                                       "bind 0x0062 raw 0x0003 0x0007\n"
                                       "bind 0x0000+f1 raw 0x0001 0x1000\n");
+    expect_parsed_back(print_source(d.source), source_form::table, "the mixed table");
 }
 
 key_set_image pool_image(std::vector<set_binding> bindings, std::vector<std::uint16_t> pool)
@@ -271,6 +286,7 @@ TEST(DecodeTable, CutShortInsideItsCounts)
                                        " bytes of its counted data are missing and read as zero");
         EXPECT_TRUE(d.source.tail.empty()) << r.size;
         EXPECT_EQ(print_source(d.source), r.text) << r.size;
+        expect_parsed_back(r.text, source_form::table, std::to_string(r.size));
     }
 }
 
@@ -341,6 +357,7 @@ TEST(DecodeSingleKey, NumbersAsBindlistReadsThem)
         EXPECT_TRUE(d.found.list.empty()) << c.what;
         ASSERT_EQ(d.source.bindings.size(), 1u) << c.what;
         EXPECT_EQ(print_source(d.source), c.text) << c.what;
+        expect_parsed_back(c.text, source_form::single_key, c.what);
     }
     // The fifth number is the value word of every kind.
     const decoded macro = single_key_of("15104 0 0 1 7 10018 0");
@@ -589,6 +606,7 @@ void expect_decompiled_exactly(const std::string& bytes, const std::string& what
     expect_plain_text(text, what);
     const decoded again = table_of(bytes);
     EXPECT_EQ(print_source(again.source), text) << what << ": not the same text twice";
+    expect_parsed_back(text, source_form::table, what);
 }
 
 TEST(Decompile, GeneratedAndHostileTablesKeepEveryByteInPlainText)
@@ -620,6 +638,34 @@ TEST(Decompile, TablesAtCapacity)
     const std::string bytes = key_set_bytes(image);
     expect_decompiled_exactly(bytes, "a name of 10098 escaped bytes");
     expect_decompiled_exactly(bytes + std::string(max_input_bytes - bytes.size(), '\x01'), "a tail up to 1 MiB");
+}
+
+TEST(Decompile, GeneratedSingleKeyFilesInPlainText)
+{
+    generator g;
+    const char* const blanks[] = {"\r\n", "\n", " ", "\t", "\r\n\r\n"};
+    for (int round = 0; round < 1000; ++round) {
+        std::string text;
+        const std::size_t numbers = 5 + (g.one_in(4) ? g.below(600) : g.below(10));
+        for (std::size_t i = 0; i < numbers; ++i) {
+            long long number = i == 3 && !g.one_in(4) ? static_cast<long long>(g.below(4)) : i < 3 ? g.key() : g.step();
+            if (g.one_in(3))
+                number -= 65536;
+            if (i >= 5 && g.one_in(40))
+                number = 0;
+            text += (number >= 0 && g.one_in(10) ? "+" : "") + std::to_string(number) + blanks[g.below(std::size(blanks))];
+        }
+        if (g.one_in(5))
+            text += g.one_in(2) ? "\x1a" "17" : "end";
+        const std::string what = "single-key file " + std::to_string(round);
+        const decoded d = single_key_of(text);
+        ASSERT_TRUE(d.ok) << what;
+        const std::string printed = print_source(d.source);
+        expect_plain_text(printed, what);
+        expect_parsed_back(printed, source_form::single_key, what);
+        if (testing::Test::HasFailure())
+            return;
+    }
 }
 
 }  // namespace
