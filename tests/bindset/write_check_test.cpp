@@ -4,12 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "binding_description.h"
+#include "diagnostics.h"
+#include "file_decode.h"
 #include "file_encode.h"
+#include "key_names.h"
+#include "little_endian.h"
+#include "source_parse.h"
+#include "source_print.h"
 
 namespace {
 
@@ -290,6 +297,105 @@ TEST(WriteCheck, ReadsOnlyTheWordsOfThePoolItChecks)
     small.pool = {'x'};
     small.bindings = {at_pool(macro(f1, {}), 0), at_pool(skrib(f7, ""), 0)};
     EXPECT_EQ(check_written(encode_source(small), small), "");
+}
+
+struct generator {
+    std::mt19937 random{310};
+
+    std::size_t below(std::size_t bound) { return std::uniform_int_distribution<std::size_t>(0, bound - 1)(random); }
+    std::uint16_t any_word() { return static_cast<std::uint16_t>(below(0x10000)); }
+    bool one_in(std::size_t n) { return below(n) == 0; }
+
+    // Any bytes behind the version and two counts that fit, with kinds 0 to
+    // 3 and values inside the pool often enough to share and overlap lists.
+    std::vector<std::uint8_t> table_bytes()
+    {
+        const std::size_t rows = one_in(10) ? below(max_bindings + 1) : below(30);
+        const std::size_t words = one_in(10) ? below(max_pool_words + 1) : below(50);
+        std::vector<std::uint8_t> bytes(bindings_offset + rows * binding_size + words * 2 + (one_in(2) ? below(40) : 0));
+        for (std::uint8_t& byte : bytes)
+            byte = one_in(3) ? 0 : static_cast<std::uint8_t>(below(256));
+        put_le16(bytes, 0, set_version);
+        put_le16(bytes, 2, static_cast<std::uint16_t>(rows - 1));
+        put_le16(bytes, 4, static_cast<std::uint16_t>(words - 1));
+        for (std::size_t row = 0; row < rows; ++row) {
+            const std::size_t at = bindings_offset + row * binding_size;
+            if (!one_in(4))
+                put_le16(bytes, at + 6, static_cast<std::uint16_t>(below(4)));
+            if (words > 0 && one_in(2))
+                put_le16(bytes, at + 8, static_cast<std::uint16_t>(below(words)));
+        }
+        return bytes;
+    }
+
+    // A source of names alone, as a person writes one: its pool is laid out by compile.
+    key_source laid_out_source()
+    {
+        key_source source;
+        std::size_t pool_words = 0;
+        const std::size_t rows = below(40);
+        for (std::size_t row = 0; row < rows; ++row) {
+            const std::uint16_t key = key_names[below(key_name_count)].code;
+            std::vector<std::uint16_t> steps(below(20));
+            for (std::uint16_t& step : steps)
+                step = static_cast<std::uint16_t>(1 + below(0xFFFF));
+            std::string name(below(20), 'x');
+            for (char& byte : name)
+                byte = static_cast<char>(1 + below(255));
+            switch (below(4)) {
+            case 0:
+                source.bindings.push_back(make({key, 0, 0}, entry_form::function, 0,
+                                               static_cast<std::uint16_t>(10000 + below(241))));
+                break;
+            case 1:
+                source.bindings.push_back(make({key, key, 0}, entry_form::character, 0, 'a'));
+                break;
+            case 2:
+                pool_words += steps.size() + 1;
+                source.bindings.push_back(macro(key, steps));
+                break;
+            default:
+                pool_words += name.size() / 2 + 1;
+                source.bindings.push_back(skrib(key, name));
+                break;
+            }
+        }
+        EXPECT_LE(pool_words, std::size_t{max_pool_words});
+        return source;
+    }
+};
+
+// Whatever a table holds, decoded, encoded again and checked: the same
+// bytes, found sound; and so for the source its decompile prints.
+TEST(WriteCheck, PassesEveryTableDecodedAndItsDecompiledSource)
+{
+    generator g;
+    for (int round = 0; round < 600; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const std::vector<std::uint8_t> bytes = g.table_bytes();
+        key_source decoded;
+        diagnostics found;
+        ASSERT_TRUE(decode_table(bytes, decoded, found));
+        const std::vector<std::uint8_t> written = encode_source(decoded);
+        ASSERT_EQ(written, bytes);
+        ASSERT_EQ(check_written(written, decoded), "");
+
+        key_source parsed;
+        ASSERT_TRUE(parse_source(print_source(decoded), source_form::table, parsed, found));
+        ASSERT_EQ(encode_source(parsed), bytes);
+        ASSERT_EQ(check_written(bytes, parsed), "");
+    }
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE("source " + std::to_string(round));
+        const key_source source = g.laid_out_source();
+        const std::vector<std::uint8_t> written = encode_source(source);
+        ASSERT_EQ(check_written(written, source), "");
+        key_source decoded;
+        diagnostics found;
+        ASSERT_TRUE(decode_table(written, decoded, found));
+        EXPECT_FALSE(decoded.own_pool);
+        ASSERT_EQ(check_written(written, decoded), "");
+    }
 }
 
 }  // namespace
