@@ -107,6 +107,12 @@ std::vector<std::pair<const char*, key_source>> tables()
         full.bindings.push_back(make({static_cast<std::uint16_t>(0x3B00 + i), 0, 0}, entry_form::function, 0, again));
     full.bindings.push_back(macro(f7, std::vector<std::uint16_t>(max_pool_words - 1, 'a')));
     cases.emplace_back("table at capacity", full);
+
+    // The loader reads no further than its read of a table at capacity: the
+    // tail is checked from the bytes themselves.
+    key_source long_tail = pooled;
+    long_tail.tail.assign(2 * max_set_read, 0x5A);
+    cases.emplace_back("a tail past the loader's read", long_tail);
     return cases;
 }
 
