@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <numeric>
+#include <random>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -144,7 +149,8 @@ TEST(BindingDiff, TheRowIsWhatCountsNotTheFormThatWritesIt)
 {
     // A raw row of kind 0 is the row a function or a character is.
     const key_source a = table_of({function(f1, again), make({f7, 0, 0}, entry_form::character, 0, 'q')});
-    const key_source b = table_of({make({f1, 0, 0}, entry_form::raw, 0, again), make({f7, 0, 0}, entry_form::raw, 0, 'q')});
+    const key_source b =
+        table_of({make({f1, 0, 0}, entry_form::raw, 0, again), make({f7, 0, 0}, entry_form::raw, 0, 'q')});
     EXPECT_EQ(describe_differences(a, b), "");
     const key_source c = table_of({function(f1, again), make({f7, 0, 0}, entry_form::raw, 7, 'q')});
     EXPECT_EQ(describe_differences(a, c),
@@ -203,6 +209,72 @@ TEST(BindingDiff, SingleKeyFilesKeepTheirFifthNumber)
     EXPECT_EQ(describe_differences(a, b),
               "- bind f1 macro \"a\"\n"
               "+ bind f1 recorded \"a\"\n");
+}
+
+// Sources of names alone, each laid out again in a pool of its own: the
+// lists in another order, words between them, and equal lists shared.
+TEST(BindingDiff, AnyLayoutOfTheSameBindingsIsTheSame)
+{
+    std::mt19937 random{23};
+    const auto below = [&](std::size_t bound) {
+        return std::uniform_int_distribution<std::size_t>(0, bound - 1)(random);
+    };
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        key_source canonical;
+        std::set<std::array<std::uint16_t, 3>> bound;
+        for (std::size_t i = below(30); i > 0; --i) {
+            const std::uint16_t key = below(2) == 0 ? f1 : static_cast<std::uint16_t>(f1 + 0x100 * below(10));
+            source_binding b = function(key, static_cast<std::uint16_t>(again + below(241)));
+            if (below(2) == 0) {
+                b = macro(key, {});
+                for (std::size_t steps = below(4); steps > 0; --steps)
+                    b.steps.push_back(below(2) == 0 ? static_cast<std::uint16_t>('a' + below(3)) : again);
+            } else if (below(3) == 0) {
+                b = skrib(key, std::string(below(5), static_cast<char>('a' + below(2))));
+            }
+            b.repeat = !bound.insert(b.keys).second;
+            canonical.bindings.push_back(b);
+        }
+
+        key_source laid_out = canonical;
+        laid_out.own_pool = true;
+        std::map<std::vector<std::uint16_t>, std::uint16_t> placed;
+        std::vector<std::size_t> order(canonical.bindings.size());
+        std::iota(order.begin(), order.end(), std::size_t{0});
+        std::shuffle(order.begin(), order.end(), random);
+        for (const std::size_t i : order) {
+            source_binding& b = laid_out.bindings[i];
+            if (b.form != entry_form::macro && b.form != entry_form::skrib)
+                continue;
+            std::vector<std::uint16_t> words = b.steps;
+            if (b.form == entry_form::skrib) {
+                std::string bytes = b.skrib_name + std::string(b.skrib_name.size() % 2 == 0 ? 2 : 1, '\0');
+                words.clear();
+                for (std::size_t at = 0; at < bytes.size(); at += 2)
+                    words.push_back(static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8));
+            } else {
+                words.push_back(0);
+            }
+            const auto shared = placed.find(words);
+            std::uint16_t place = 0;
+            if (shared != placed.end() && below(2) == 0) {
+                place = shared->second;
+            } else {
+                for (std::size_t gap = below(3); gap > 0; --gap)
+                    laid_out.pool.push_back(static_cast<std::uint16_t>(1 + below(0xFFFF)));
+                place = static_cast<std::uint16_t>(laid_out.pool.size());
+                laid_out.pool.insert(laid_out.pool.end(), words.begin(), words.end());
+                placed.emplace(words, place);
+            }
+            b = at_pool(b, place);
+        }
+        if (below(2) == 0)
+            laid_out.pool.push_back(0xFFFF);
+
+        EXPECT_EQ(describe_differences(canonical, laid_out), "");
+        EXPECT_EQ(describe_differences(laid_out, canonical), "");
+    }
 }
 
 // A decoded table against the source of its own decompile: nothing, whatever

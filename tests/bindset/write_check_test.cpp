@@ -318,7 +318,8 @@ struct generator {
     {
         const std::size_t rows = one_in(10) ? below(max_bindings + 1) : below(30);
         const std::size_t words = one_in(10) ? below(max_pool_words + 1) : below(50);
-        std::vector<std::uint8_t> bytes(bindings_offset + rows * binding_size + words * 2 + (one_in(2) ? below(40) : 0));
+        const std::size_t tail = one_in(2) ? below(40) : 0;
+        std::vector<std::uint8_t> bytes(bindings_offset + rows * binding_size + words * 2 + tail);
         for (std::uint8_t& byte : bytes)
             byte = one_in(3) ? 0 : static_cast<std::uint8_t>(below(256));
         put_le16(bytes, 0, set_version);
