@@ -264,7 +264,20 @@ void start_single_key_walk(std::FILE* file, single_key_walk& walk)
     walk.reader.file = file;
 }
 
+void start_single_key_walk_in_memory(std::span<const std::uint8_t> bytes, single_key_walk& walk)
+{
+    walk = {};
+    walk.reader.bytes = bytes.data();
+    walk.reader.size = bytes.size();
+}
+
 namespace {
+
+// Bytes in memory cannot fail to be read.
+bool read_failed(const single_key_walk& walk)
+{
+    return walk.file != nullptr && std::ferror(walk.file) != 0;
+}
 
 // Fills the next piece from the file, reading no number past the 0 that ends
 // the list. Text that is no number ends the list as the end of the file does.
@@ -297,7 +310,7 @@ source_failure describe_single_key(single_key_walk& walk, binding_description& d
                           read_single_key_number(walk.reader, key3) && read_single_key_number(walk.reader, kind) &&
                           read_single_key_number(walk.reader, value);
     if (!complete)
-        return std::ferror(walk.file) ? source_failure::read_error : source_failure::short_file;
+        return read_failed(walk) ? source_failure::read_error : source_failure::short_file;
 
     static char keys[key_sequence_name_size];
     key_sequence_name(keys, key1, key2, key3);
@@ -322,7 +335,7 @@ void describe_more_steps(single_key_walk& walk, binding_description& description
 
 source_failure single_key_walk_outcome(const single_key_walk& walk)
 {
-    return std::ferror(walk.file) ? source_failure::read_error : source_failure::none;
+    return read_failed(walk) ? source_failure::read_error : source_failure::none;
 }
 
 void close_single_key_source(single_key_walk& walk)

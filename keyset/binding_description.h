@@ -119,7 +119,7 @@ binding_description describe_table_binding(int position);
 
 // Where the walk through a single-key file stands.
 struct single_key_walk {
-    std::FILE* file = nullptr;
+    std::FILE* file = nullptr;  // nullptr for bytes in memory
     single_key_reader reader{};
     bool list_ended = false;  // a 0 word, the end of the file or text that is no number
     bool in_run = false;      // a keystroke run goes on into the next piece
@@ -134,6 +134,10 @@ source_failure open_single_key_source(const char* file_name, single_key_walk& wa
 // Starts the walk on a file already open for reading, from where it stands;
 // the caller keeps it.
 void start_single_key_walk(std::FILE* file, single_key_walk& walk);
+
+// Starts the walk on the bytes of a single-key file held in memory, which must
+// stay there until the walk is done. Nothing is closed afterwards.
+void start_single_key_walk_in_memory(std::span<const std::uint8_t> bytes, single_key_walk& walk);
 
 // Reads the five leading numbers and the first piece of steps. Gives
 // source_failure::short_file when the five cannot all be read.
