@@ -82,6 +82,9 @@ table_read read_key_set_image(std::span<const std::uint8_t> image)
         return table_read::incompatible;
     }
 
+    // A run may load more than one table (bindset compares two): what the
+    // last one left past this one's counts must read as the zeros it holds.
+    key_set_table = {};
     key_set_table.last_binding = last_binding;
     key_set_table.last_pool_word = last_pool_word;
     copy_or_zero(key_set_table.header_block, bytes, header_block_offset, header_block_size);

@@ -151,7 +151,7 @@ TEST_F(Bindset, ErrorsAreToldAtTheirPlaceAndLeaveTheOutputAsItWas)
     dir.write("bad.keys", "tarvo-keyset 1\n"
                           "bind f1 function help\n"
                           "bind f2 function no_such_function\n");
-    for (const std::string& command : {"compile", "check"}) {
+    for (const std::string command : {"compile", "check"}) {
         SCOPED_TRACE(command);
         std::vector<std::string> args = {command};
         if (command == "compile")
@@ -177,7 +177,7 @@ TEST_F(Bindset, AtMostFiftyErrorsAreToldThenHowManyMore)
 {
     std::string source = "tarvo-keyset 1\n";
     for (int i = 0; i < 60; ++i)
-        source += "bind f1 function nothing\n";
+        source += "nonsense\n";
     const program_result result = run({"check", "-"}, source);
     EXPECT_EQ(result.exit_status, input_error);
     std::size_t lines = 0;

@@ -135,7 +135,8 @@ TEST(RoundTrip, SingleKeyFilesInTheEditorsFormComeBackByteForByte)
     std::mt19937 random(310);
     for (int i = 0; i < 200; ++i) {
         SCOPED_TRACE(i);
-        const auto kind = static_cast<long long>(random() % 6 == 0 ? random() % 70000 : random() % 4);
+        // any kind word, spelled as the editor spells it: signed 16 bits
+        const auto kind = static_cast<std::int16_t>(random() % 6 == 0 ? random() : random() % 4);
         std::vector<long long> numbers = {static_cast<std::int16_t>(some_word(random)),
                                           static_cast<std::int16_t>(random() % 2 ? some_word(random) : 0), 0, kind,
                                           static_cast<std::int16_t>(some_word(random))};
@@ -146,8 +147,6 @@ TEST(RoundTrip, SingleKeyFilesInTheEditorsFormComeBackByteForByte)
             }
             numbers.push_back(0);
         }
-        // the editor's own spelling of a word: signed 16 bits
-        numbers[3] = static_cast<std::int16_t>(numbers[3]);
         const std::vector<std::uint8_t> file = bytes_of(single_key_text(numbers, "\r\n"));
         EXPECT_EQ(round_trip(file, source_form::single_key), file);
     }
