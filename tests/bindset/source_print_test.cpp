@@ -25,8 +25,8 @@ source_binding function_binding(std::array<std::uint16_t, 3> keys)
     return b;
 }
 
-source_binding binding_of(entry_form form, std::uint16_t kind, std::uint16_t value, std::vector<std::uint16_t> steps = {},
-                          std::string name = "")
+source_binding binding_of(entry_form form, std::uint16_t kind, std::uint16_t value,
+                          std::vector<std::uint16_t> steps = {}, std::string name = "")
 {
     source_binding b;
     b.keys = {f1, 0, 0};
@@ -97,7 +97,8 @@ TEST(PrintBinding, EachKindAndStepByItsForm)
         {table, binding_of(entry_form::character, 0, 0xFF), "bind f1 character '\\xFF'"},
         {table, binding_of(entry_form::character, 0, 0x0100), "bind f1 character 0x0100"},
         {table, binding_of(entry_form::macro, 1, 0, steps),
-         "bind f1 macro strip_highbit delete \"a\\\"\\\\'\\x7F\\xE0\\x01\" 'b' 0x1E02 0x0300 0xFF00 '+' \"b\" begin_line"},
+         "bind f1 macro strip_highbit delete \"a\\\"\\\\'\\x7F\\xE0\\x01\" 'b' 0x1E02 0x0300 0xFF00 '+' "
+         "\"b\" begin_line"},
         {table, binding_of(entry_form::macro, 1, 7, {begin_line}), "bind f1 macro begin_line"},
         {table, binding_of(entry_form::macro, 1, 0), "bind f1 macro"},
         {table, macro_at, "bind f1 macro at 0x0012"},
