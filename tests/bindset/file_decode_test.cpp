@@ -338,10 +338,12 @@ TEST(DecodeSingleKey, NumbersAsBindlistReadsThem)
          "tarvo-single-key 1\nbind f1 macro begin_line delete 0xE160\n"},
         {"the fifth number of a macro kept", single_key_text({0, 15104, 0, 1, 7, 109, 97, 0}),
          "tarvo-single-key 1\nbind 0x0000+f1 macro unused 0x0007 \"ma\"\n"},
-        {"a list ended by the end of the file", "15104 0 0 1 0 10018", "tarvo-single-key 1\nbind f1 macro begin_line\n"},
+        {"a list ended by the end of the file", "15104 0 0 1 0 10018",
+         "tarvo-single-key 1\nbind f1 macro begin_line\n"},
         {"a list ended by text that is no number", "15104 0 0 1 0 10018 x 21248 0",
          "tarvo-single-key 1\nbind f1 macro begin_line\n"},
-        {"a list ended by byte 26", "15104 0 0 1 0 10018\x1a 21248 0", "tarvo-single-key 1\nbind f1 macro begin_line\n"},
+        {"a list ended by byte 26", "15104 0 0 1 0 10018\x1a 21248 0",
+         "tarvo-single-key 1\nbind f1 macro begin_line\n"},
         {"an empty list", "15104 0 0 1 0 0", "tarvo-single-key 1\nbind f1 macro\n"},
         {"a recorded macro", single_key_text({15104, 17152, 0, 3, 65535, 104, 105, search, 0}),
          "tarvo-single-key 1\nbind f1+f9 recorded unused 0xFFFF \"hi\" search\n"},
@@ -653,7 +655,8 @@ TEST(Decompile, GeneratedSingleKeyFilesInPlainText)
                 number -= 65536;
             if (i >= 5 && g.one_in(40))
                 number = 0;
-            text += (number >= 0 && g.one_in(10) ? "+" : "") + std::to_string(number) + blanks[g.below(std::size(blanks))];
+            const char* sign = number >= 0 && g.one_in(10) ? "+" : "";
+            text += sign + std::to_string(number) + blanks[g.below(std::size(blanks))];
         }
         if (g.one_in(5))
             text += g.one_in(2) ? "\x1a" "17" : "end";

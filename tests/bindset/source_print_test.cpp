@@ -1,7 +1,11 @@
 // Printing a key_source: each key, kind and step by its form, the quoting, the long lines wrapped, the header, pool and tail lines.
 #include "source_print.h"
 
+#include "source_parse.h"
+
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,8 +25,8 @@ source_binding function_binding(std::array<std::uint16_t, 3> keys)
     return b;
 }
 
-source_binding binding_of(entry_form form, std::uint16_t kind, std::uint16_t value, std::vector<std::uint16_t> steps = {},
-                          std::string name = "")
+source_binding binding_of(entry_form form, std::uint16_t kind, std::uint16_t value,
+                          std::vector<std::uint16_t> steps = {}, std::string name = "")
 {
     source_binding b;
     b.keys = {f1, 0, 0};
@@ -93,7 +97,8 @@ TEST(PrintBinding, EachKindAndStepByItsForm)
         {table, binding_of(entry_form::character, 0, 0xFF), "bind f1 character '\\xFF'"},
         {table, binding_of(entry_form::character, 0, 0x0100), "bind f1 character 0x0100"},
         {table, binding_of(entry_form::macro, 1, 0, steps),
-         "bind f1 macro strip_highbit delete \"a\\\"\\\\'\\x7F\\xE0\\x01\" 'b' 0x1E02 0x0300 0xFF00 '+' \"b\" begin_line"},
+         "bind f1 macro strip_highbit delete \"a\\\"\\\\'\\x7F\\xE0\\x01\" 'b' 0x1E02 0x0300 0xFF00 '+' "
+         "\"b\" begin_line"},
         {table, binding_of(entry_form::macro, 1, 7, {begin_line}), "bind f1 macro begin_line"},
         {table, binding_of(entry_form::macro, 1, 0), "bind f1 macro"},
         {table, macro_at, "bind f1 macro at 0x0012"},
@@ -106,8 +111,20 @@ TEST(PrintBinding, EachKindAndStepByItsForm)
         {single_key, binding_of(entry_form::recorded, 3, 0, {'x', begin_line}), "bind f1 recorded \"x\" begin_line"},
         {single_key, binding_of(entry_form::raw, 2, 5), "bind f1 raw 0x0002 0x0005"},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(print_binding(c.source, c.binding), c.text + "\n"s) << c.text;
+        // A line that stands alone (no repeat, no place in a pool) reads back as itself.
+        if (c.binding.repeat || c.binding.at_pool)
+            continue;
+        const bool table_form = c.source.form == source_form::table;
+        key_source parsed;
+        diagnostics found;
+        EXPECT_TRUE(parse_source((table_form ? "tarvo-keyset 1\n"s : "tarvo-single-key 1\n"s) + c.text + "\n",
+                                 c.source.form, parsed, found))
+            << c.text;
+        ASSERT_EQ(parsed.bindings.size(), 1u) << c.text;
+        EXPECT_EQ(print_binding(parsed, parsed.bindings[0]), c.text + "\n"s) << c.text;
+    }
 }
 
 TEST(PrintBinding, LongArgumentListsWrapOnThenLines)
@@ -181,6 +198,33 @@ TEST(PrintSource, FirstLineHeaderPoolBindingsAndTail)
     single_key.form = source_form::single_key;
     single_key.bindings = {binding_of(entry_form::macro, 1, 0, {begin_line})};
     EXPECT_EQ(print_source(single_key), "tarvo-single-key 1\nbind f1 macro begin_line\n");
+}
+
+// The example of the page on the source text is a text decompile writes:
+// it parses, and prints as it stands but for its comments.
+TEST(PrintSource, TheExampleOfTheSourceTextPage)
+{
+    std::ifstream page(PROJECT_SOURCE_PATH "/docs/source-text.md");
+    std::stringstream whole;
+    whole << page.rdbuf();
+    const std::string text = whole.str();
+    const std::size_t heading = text.find("## An example");
+    ASSERT_NE(heading, std::string::npos);
+    const std::size_t start = text.find("```\n", heading) + 4;
+    const std::size_t end = text.find("```", start);
+    ASSERT_LT(start, end);
+    const std::string example = text.substr(start, end - start);
+    std::string without_comments;
+    std::istringstream lines(example);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.starts_with("#"))
+            without_comments += line + "\n";
+
+    key_source source;
+    diagnostics found;
+    EXPECT_TRUE(parse_source(example, source_form::table, source, found));
+    EXPECT_TRUE(found.list.empty());
+    EXPECT_EQ(print_source(source), without_comments);
 }
 
 }  // namespace
