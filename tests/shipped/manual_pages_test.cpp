@@ -95,6 +95,11 @@ std::set<std::string> printed_messages(const temp_dir& dir)
     run(OPTCTL_PATH, {"--get", "tq.exe"}, "", -1, output_target::captured, "blockless");
 
     run(BINDSET_PATH, {"--version"});
+    // A table cut short inside its counts: its first binding row, of the five it counts.
+    key_set_image cut_short;
+    cut_short.bindings = std::vector<set_binding>(5, {0x3B00, 0, 0, 0, 10004});
+    dir.write("cut.set", key_set_bytes(cut_short).substr(0, 104));
+    run(BINDSET_PATH, {"decompile", "cut.set"});
     dir.write("misspelt.keys", "tarvo-keyset 1\nbind f1 function hlep\n");
     run(BINDSET_PATH, {"check", "misspelt.keys"});
     // The errors and warnings that tarvo-keyset(5) shows, from its own examples.
@@ -131,7 +136,7 @@ bool is_message(const page_quote& quote)
 
 // The words that stand for what a message holds in their place, wherever a
 // page writes them in capitals: a file's name, a place in it, a version.
-const std::regex placeholder_word(R"(\b(NAME|FILE|LINE|COL|MESSAGE|OUTPUT|SOURCE|X\.Y\.Z)\b|\u2026|\.\.\.)");
+const std::regex placeholder_word(R"(\b(NAME|FILE|LINE|COL|MESSAGE|OUTPUT|SOURCE|X\.Y\.Z|N)\b|\u2026|\.\.\.)");
 
 // The parts of a quote that a message must hold as they are; between two
 // parts stands a placeholder: the page's underlined arguments (Ar file) or a
