@@ -95,6 +95,20 @@ std::set<std::string> printed_messages(const temp_dir& dir)
     run(OPTCTL_PATH, {"--get", "tq.exe"}, "", -1, output_target::captured, "blockless");
 
     run(BINDSET_PATH, {"--version"});
+    // The loop of bindset(1)'s examples: f7 changed, the change shown and listed.
+    std::filesystem::copy_file(std::string(PROJECT_SOURCE_PATH) + "/examples/sample.set", dir.file("sample.set"));
+    run(BINDSET_PATH, {"decompile", "sample.set"});
+    program_run decompile;
+    decompile.args = {"decompile", dir.file("sample.set")};
+    const program_result decompiled = run_program(BINDSET_PATH, decompile);
+    std::string changed = decompiled.out;
+    const std::size_t f7 = changed.find("\nbind f7 function again\n");
+    if (f7 != std::string::npos)
+        changed.replace(f7, 24, "\nbind f7 function search\n");
+    dir.write("changed.keys", changed);
+    run(BINDSET_PATH, {"compile", "-o", "changed.set", "changed.keys"});
+    run(BINDSET_PATH, {"diff", "sample.set", "changed.set"});
+    run(BINDLIST_PATH, {"changed.set"});
     // A table cut short inside its counts: its first binding row, of the five it counts.
     key_set_image cut_short;
     cut_short.bindings = std::vector<set_binding>(5, {0x3B00, 0, 0, 0, 10004});
@@ -118,12 +132,13 @@ std::set<std::string> printed_messages(const temp_dir& dir)
     return messages;
 }
 
-// A quote and a message are of one of the programs when they begin with its
-// name and a colon (all they say on standard error) or with its version line;
-// optctl's menu says "Unable to ..." on standard output.
+// What a page shows a command of its examples print is a message, and so is
+// a quote that begins with a program's name and a colon (all they say on
+// standard error) or with its version line; optctl's menu says
+// "Unable to ..." on standard output.
 bool is_message(const page_quote& quote)
 {
-    if (quote.form == quote_form::double_quotes)
+    if (quote.form == quote_form::double_quotes || quote.printed_by_command)
         return true;  // the pages put only messages in double quotes
     const std::string& text = quote.quoted.text;
     for (const char* tool : {"bindlist", "optctl", "bindset"}) {

@@ -172,11 +172,17 @@ std::vector<page_quote> page_quotes(const std::string& page_path)
     }
     end_paragraph();
     for (const literal_display& display : literal_displays(page_path)) {
+        bool after_command = false, continued = false;
         for (const std::string& line : display.lines) {
-            marked_text flowing;
-            append_flowing(flowing, {line, std::vector<bool>(line.size(), false)});
-            if (!flowing.text.empty())
-                quotes.push_back({quote_form::display_line, trimmed(flowing), display.section});
+            const bool command = continued || line.rfind("$ ", 0) == 0;
+            continued = command && !line.empty() && line.back() == '\\';
+            after_command = after_command || command;
+            if (command)
+                continue;
+            // A display keeps its blanks: only those around the line are no part of it.
+            const marked_text as_shown = trimmed({line, std::vector<bool>(line.size(), false)});
+            if (!as_shown.text.empty())
+                quotes.push_back({quote_form::display_line, as_shown, display.section, after_command});
         }
     }
     return quotes;

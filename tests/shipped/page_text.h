@@ -25,12 +25,16 @@ enum class quote_form { double_quotes, single_quotes, display_line };
 
 struct page_quote {
     quote_form form;
-    marked_text quoted;   // with the runs of blanks of the layout made one blank
+    marked_text quoted;   // in a paragraph, with the runs of blanks of the layout made one blank
     std::string section;  // the heading of the section it stands in
+    // A display line that follows a command of the display ("$ ..."): what
+    // the command prints.
+    bool printed_by_command = false;
 };
 
 // Every text the page puts in double quotes (Dq) and in single quotes (Sq, Ql),
-// and every line of its literal displays, with the blanks around it taken off.
+// and every line of its literal displays but the commands, with the blanks
+// around it taken off.
 std::vector<page_quote> page_quotes(const std::string& page_path);
 
 struct literal_display {
