@@ -1,4 +1,4 @@
-// The bash, zsh and fish completion of both programs, each driven through its
+// The bash, zsh and fish completion of the three programs, each driven through its
 // own shell in a folder the test fills: the three must offer the same words.
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -168,7 +168,7 @@ class BashRegistration : public Completion {};
 TEST_P(BashRegistration, QuotesTheFileNamesItOffers)
 {
     // -o filenames: bash quotes the blank in "a b.set" and marks folders with a slash.
-    for (const char* program : {"bindlist", "optctl"}) {
+    for (const char* program : {"bindlist", "bindset", "optctl"}) {
         SCOPED_TRACE(program);
         EXPECT_NE(complete({program, ""}).registration.find(" -o filenames "), std::string::npos);
     }
@@ -252,6 +252,56 @@ TEST_P(Completion, OffersOptctlsOptionsAndTheFiveNames)
         // After "--" everything is the executable.
         {{"optctl", "--", ""}, executables},
         {{"optctl", "--get", "--", ""}, executables},
+    };
+    for (const auto& c : cases) {
+        std::string line;
+        for (const std::string& word : c.words)
+            line += "[" + word + "] ";
+        SCOPED_TRACE(line);
+        EXPECT_EQ(complete(c.words).offers, c.offers);
+    }
+}
+
+// bindset's command first, then its options, and files, as many as the
+// command takes; OUTPUT after -o may be any file.
+TEST_P(Completion, OffersBindsetsCommandsThenItsOptionsAndFiles)
+{
+    const std::vector<std::string> files = {"OLD.EXE", "TQ.SET",    "a b.set",   "cua.set",
+                                            "keys",    "macro.key", "notes.txt", "tq.exe"};
+    const struct {
+        std::vector<std::string> words;
+        std::vector<std::string> offers;
+    } cases[] = {
+        {{"bindset", ""}, {"check", "compile", "decompile", "diff"}},
+        {{"bindset", "d"}, {"decompile", "diff"}},
+        {{"bindset", "co"}, {"compile"}},
+        {{"bindset", "-"}, {"--help", "--version"}},
+        {{"bindset", "--v"}, {"--version"}},
+        {{"bindset", "--help", ""}, {}},
+        {{"bindset", "bogus", ""}, {}},
+        // Sources and tables have any name.
+        {{"bindset", "decompile", ""}, files},
+        {{"bindset", "check", "keys/"}, {"keys/emacs.set", "keys/readme"}},
+        {{"bindset", "diff", "-s", "m"}, {"macro.key"}},
+        // The options of each command, each once.
+        {{"bindset", "decompile", "-"}, {"--", "-s"}},
+        {{"bindset", "diff", "TQ.SET", "-"}, {"--", "-s"}},
+        {{"bindset", "compile", "-"}, {"--", "-o", "-s"}},
+        {{"bindset", "compile", "-s", "-"}, {"--", "-o"}},
+        {{"bindset", "compile", "-o", "new.set", "-"}, {"--", "-s"}},
+        // OUTPUT, then the one SOURCE.
+        {{"bindset", "compile", "-o", ""}, files},
+        {{"bindset", "compile", "-o", "new.set", "c"}, {"cua.set"}},
+        {{"bindset", "compile", "-o", "new.set", "cua.set", ""}, {}},
+        {{"bindset", "compile", "cua.set", "-o", "n"}, {"notes.txt"}},
+        // As many files as the command takes.
+        {{"bindset", "check", "cua.set", ""}, {}},
+        {{"bindset", "diff", "TQ.SET", ""}, files},
+        {{"bindset", "diff", "TQ.SET", "cua.set", ""}, {}},
+        // After "--" every word is a file.
+        {{"bindset", "check", "--", "-"}, {}},
+        {{"bindset", "diff", "--", "-s", ""}, files},
+        {{"bindset", "compile", "--", "-o", ""}, {}},
     };
     for (const auto& c : cases) {
         std::string line;
