@@ -90,6 +90,12 @@ int find_function_name(std::string_view name)
     return -1;
 }
 
+// One letter is the letter key of a US keyboard, as if it were quoted: b is 'b'.
+bool is_letter_word(std::string_view text)
+{
+    return text.size() == 1 && ((text[0] >= 'a' && text[0] <= 'z') || (text[0] >= 'A' && text[0] <= 'Z'));
+}
+
 std::string suggestion(std::string_view word, std::span<const char* const> names)
 {
     const char* near = nearest_name(word, names);
@@ -149,6 +155,10 @@ bool read_key(parser& p, const source_word& part, std::uint16_t& key)
     }
     if (is_number_word(part))
         return read_number(part, key, p.found);
+    if (is_letter_word(part.text)) {
+        key = us_keyboard_word(static_cast<unsigned char>(part.text[0]));
+        return true;
+    }
     const int row = find_key_name(part.text);
     if (row >= 0) {
         key = key_names[row].code;
@@ -284,6 +294,10 @@ void read_step(parser& p, const source_word& word, std::vector<std::uint16_t>& s
     const int key_row = find_key_name(word.text);
     if (key_row >= 0) {
         steps.push_back(key_names[key_row].code);
+        return;
+    }
+    if (is_letter_word(word.text)) {
+        steps.push_back(us_keyboard_word(static_cast<unsigned char>(word.text[0])));
         return;
     }
     std::string message = "unknown step " + quoted_word(word.text);
@@ -743,7 +757,10 @@ bool read_first_line(parser& p, std::string_view line)
     if (!line_can_be_read(p, line, 1))
         return true;
     std::vector<source_word> words;
-    split_source_line(line, 1, words, p.found);
+    // What is wrong with the bytes of a line that is no first line at all is
+    // told once, by the first line's error or as an ordinary line.
+    diagnostics bytes_found;
+    split_source_line(line, 1, words, bytes_found);
     const std::string expected = first_line_of(p.form);
     if (words.empty() || (words[0].text != table_first_word && words[0].text != single_key_first_word)) {
         std::string message = "the first line must be '" + expected + "'";
@@ -755,6 +772,8 @@ bool read_first_line(parser& p, std::string_view line)
                                   std::end(line_words);
         return !ordinary;
     }
+    for (diagnostic& d : bytes_found.list)
+        add_error(p.found, d.line, d.column, std::move(d.message));
     const source_form named = words[0].text == table_first_word ? source_form::table : source_form::single_key;
     if (named != p.form)
         add_error(p.found, 1, words[0].column,

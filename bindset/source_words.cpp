@@ -211,6 +211,8 @@ bool read_number(const source_word& word, std::uint16_t& value, diagnostics& fou
 
 std::string quoted_word(std::string_view text)
 {
+    if (text.size() >= 2 && text.front() == '\'' && text.back() == '\'' && text.size() <= longest_word_told)
+        return std::string(text);
     if (text.size() > longest_word_told)
         return "'" + std::string(text.substr(0, longest_word_told)) + "...'";
     return "'" + std::string(text) + "'";

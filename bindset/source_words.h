@@ -39,7 +39,8 @@ bool is_number_word(const source_word& word);
 // bad one or one outside the range, and gives false then.
 bool read_number(const source_word& word, std::uint16_t& value, diagnostics& found);
 
-// A word for a message: in single quotes, cut short when it is long.
+// A word for a message: in single quotes unless it is a quoted character
+// already, cut short when it is long.
 std::string quoted_word(std::string_view text);
 
 // A word as four upper-case hex digits: 0x3B00.
