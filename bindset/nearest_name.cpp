@@ -8,7 +8,8 @@
 #include "function_names.h"
 #include "key_names.h"
 
-namespace {
+namespace
+{
 
 // No known name is longer than this; a longer word is meant as no name.
 constexpr std::size_t longest_compared = 40;
@@ -51,7 +52,7 @@ std::size_t nearness_limit(std::size_t length)
     return length <= 8 ? 2 : 3;
 }
 
-}  // namespace
+} // namespace
 
 const char* nearest_name(std::string_view word, std::span<const char* const> names)
 {
@@ -74,6 +75,12 @@ const char* nearest_name(std::string_view word, std::span<const char* const> nam
         }
     }
     return best;
+}
+
+std::string did_you_mean(std::string_view word, std::span<const char* const> names)
+{
+    const char* near = nearest_name(word, names);
+    return near != nullptr ? std::string(": did you mean '") + near + "'?" : std::string();
 }
 
 std::span<const char* const> key_name_list()

@@ -8,7 +8,8 @@
 
 #include "nearest_name.h"
 
-namespace {
+namespace
+{
 
 using namespace std::string_literals;
 
@@ -96,7 +97,7 @@ std::string described(const source_binding& b)
 TEST(ParseSource, EachFormGivesTheWordsOfItsRow)
 {
     struct row {
-        std::string lines;  // after the first line
+        std::string lines; // after the first line
         std::string expected;
     };
     const std::vector<row> rows = {
@@ -120,14 +121,18 @@ TEST(ParseSource, EachFormGivesTheWordsOfItsRow)
         {"bind f1 character 0x3B00", "3B00 0000 0000 character 0 3B00"},
         {"bind f1 character 10241", "3B00 0000 0000 character 0 2801"},
         // macros: functions, keys, quoted characters, texts and numbers
-        {"bind #f5 macro begin_line delete delete down_arrow", "6C00 0000 0000 macro 1 0000 [2722 5300 5300 5000]"},
-        {"bind f1 macro search \"main(\" return", "3B00 0000 0000 macro 1 0000 [2713 006D 0061 0069 006E 0028 1C0D]"},
+        {"bind #f5 macro begin_line delete delete down_arrow",
+         "6C00 0000 0000 macro 1 0000 [2722 5300 5300 5000]"},
+        {"bind f1 macro search \"main(\" return",
+         "3B00 0000 0000 macro 1 0000 [2713 006D 0061 0069 006E 0028 1C0D]"},
         {"bind f1 macro 'a' 0x1E61 0x0300 ' '", "3B00 0000 0000 macro 1 0000 [1E61 1E61 0300 3920]"},
-        {"bind f1 macro \"a\\\"b\\\\c\\'\\x7f\\xFF\"", "3B00 0000 0000 macro 1 0000 [0061 0022 0062 005C 0063 0027 007F 00FF]"},
+        {"bind f1 macro \"a\\\"b\\\\c\\'\\x7f\\xFF\"",
+         "3B00 0000 0000 macro 1 0000 [0061 0022 0062 005C 0063 0027 007F 00FF]"},
         {"bind f1 macro \"it's\" ':' ", "(refused)"},
         {"bind f1 macro", "3B00 0000 0000 macro 1 0000"},
         // a text goes on over then lines; so do steps
-        {"bind f1 macro begin_line\nthen \"ab\"\n  then   end_line", "3B00 0000 0000 macro 1 0000 [2722 0061 0062 2723]"},
+        {"bind f1 macro begin_line\nthen \"ab\"\n  then   end_line",
+         "3B00 0000 0000 macro 1 0000 [2722 0061 0062 2723]"},
         {"bind f9 skrib \"compile_\"\nthen \"project\"", "4300 0000 0000 skrib 2 0000 \"compile_project\""},
         {"bind f9 skrib \"a b\" \"\\x01\"", "4300 0000 0000 skrib 2 0000 \"a b\x01\""},
         {"bind f9 skrib \"\"", "4300 0000 0000 skrib 2 0000 \"\""},
@@ -153,13 +158,12 @@ TEST(ParseSource, EachFormGivesTheWordsOfItsRow)
 
 TEST(ParseSource, BindingsKeepTheirOrderAndLines)
 {
-    const parsed result = parse(table_line +
-                                "# keys\n"
-                                "bind f2 function help\n"
-                                "bind f1 macro begin_line\n"
-                                "then end_line\n"
-                                "\n"
-                                "bind f2 also character 'x'\n");
+    const parsed result = parse(table_line + "# keys\n"
+                                             "bind f2 function help\n"
+                                             "bind f1 macro begin_line\n"
+                                             "then end_line\n"
+                                             "\n"
+                                             "bind f2 also character 'x'\n");
     ASSERT_TRUE(result.accepted) << all_told(result.found);
     ASSERT_EQ(result.source.bindings.size(), 3u);
     EXPECT_EQ(result.source.form, source_form::table);
@@ -173,15 +177,14 @@ TEST(ParseSource, BindingsKeepTheirOrderAndLines)
 
 TEST(ParseSource, HeaderPoolAndTailGiveTheirBytes)
 {
-    const parsed result = parse(table_line +
-                                "header \"ab\" \"\\x00c\"\n"
-                                "pool 0x2722 0 7\n"
-                                "pool 65535\n"
-                                "bind f1 macro at 0\n"
-                                "bind f2 skrib at 3\n"
-                                "bind f3 raw 1 9\n"
-                                "tail \"x\\xff\"\n"
-                                "tail \"\" \"yz\"\n");
+    const parsed result = parse(table_line + "header \"ab\" \"\\x00c\"\n"
+                                             "pool 0x2722 0 7\n"
+                                             "pool 65535\n"
+                                             "bind f1 macro at 0\n"
+                                             "bind f2 skrib at 3\n"
+                                             "bind f3 raw 1 9\n"
+                                             "tail \"x\\xff\"\n"
+                                             "tail \"\" \"yz\"\n");
     ASSERT_TRUE(result.accepted) << all_told(result.found);
     std::array<std::uint8_t, header_block_size> header{};
     header[0] = 'a';
@@ -234,9 +237,9 @@ TEST(ParseSource, SingleKeySourcesAndTheirFifthNumber)
 
 TEST(ParseSource, LineEndsMayBeCrLfAndTheLastMayBeMissing)
 {
-    for (const std::string& text : {"tarvo-keyset 1\r\nbind f1 function help\r\n"s,
-                                   "tarvo-keyset 1\nbind f1 function help"s,
-                                   "tarvo-keyset 1\r\nbind f1 function help"s}) {
+    for (const std::string& text :
+         {"tarvo-keyset 1\r\nbind f1 function help\r\n"s, "tarvo-keyset 1\nbind f1 function help"s,
+          "tarvo-keyset 1\r\nbind f1 function help"s}) {
         const parsed result = parse(text);
         ASSERT_TRUE(result.accepted) << all_told(result.found);
         ASSERT_EQ(result.source.bindings.size(), 1u);
@@ -250,7 +253,7 @@ TEST(ParseSource, LineEndsMayBeCrLfAndTheLastMayBeMissing)
 // ---- errors
 
 struct error_case {
-    std::string text;  // the whole source
+    std::string text; // the whole source
     std::string expected;
     source_form form = source_form::table;
 };
@@ -272,25 +275,27 @@ TEST(ParseSourceErrors, TheFirstLine)
         {"\nbind f1 function help\n", "1:1: error: the first line must be 'tarvo-keyset 1'"},
         {"# a comment\n", "1:1: error: the first line must be 'tarvo-keyset 1'"},
         {"tarvo-keyset\n", "1:13: error: the first line must be 'tarvo-keyset 1'"},
-        {"tarvo-keyset 2\n", "1:14: error: version '2' of the source text is not known; this bindset reads tarvo-keyset 1"},
+        {"tarvo-keyset 2\n",
+         "1:14: error: version '2' of the source text is not known; this bindset reads tarvo-keyset 1"},
         {"  tarvo-keyset 1 x\n", "1:18: error: extra word 'x' after 'tarvo-keyset 1'"},
         {"tarvo-single-key 1\nbind f1 function help\n",
          "1:1: error: 'tarvo-single-key 1' begins a single-key file's source: give -s"},
-        {"tarvo-keyset 1\nbind f1 function help\n", "1:1: error: 'tarvo-keyset 1' begins a table's source: give it without -s",
-         source_form::single_key},
+        {"tarvo-keyset 1\nbind f1 function help\n",
+         "1:1: error: 'tarvo-keyset 1' begins a table's source: give it without -s", source_form::single_key},
     });
     // A table given in its place says so after its bytes.
     const parsed table_file = parse("6\x01\xff\xff\n");
-    EXPECT_EQ(all_told(table_file.found),
-              "1:1: error: the first line must be 'tarvo-keyset 1': this is a key set table itself, not its source\n");
+    EXPECT_EQ(all_told(table_file.found), "1:1: error: the first line must be 'tarvo-keyset 1': this is a "
+                                          "key set table itself, not its source\n");
     // A single-key source that names no form binds nothing either.
     EXPECT_EQ(all_told(parse("# a comment\n", source_form::single_key).found),
               "0:0: error: a single-key file's source holds one binding, and this one has none\n"
               "1:1: error: the first line must be 'tarvo-single-key 1'\n");
     // The bytes of a first line that names the form are told.
-    EXPECT_EQ(all_told(parse("tarvo-keyset 1\x01\n").found),
-              "1:14: error: version '1\x01' of the source text is not known; this bindset reads tarvo-keyset 1\n"
-              "1:15: error: byte 0x01 is not printable ASCII: write it \\x01 inside quotes\n");
+    EXPECT_EQ(
+        all_told(parse("tarvo-keyset 1\x01\n").found),
+        "1:14: error: version '1\x01' of the source text is not known; this bindset reads tarvo-keyset 1\n"
+        "1:15: error: byte 0x01 is not printable ASCII: write it \\x01 inside quotes\n");
     // A missing first line loses no binding: the line is read as any other.
     const parsed missing = parse("bind f1 function help\nbind f2 function hlp\n");
     EXPECT_EQ(all_told(missing.found), "1:1: error: the first line must be 'tarvo-keyset 1'\n"
@@ -298,7 +303,8 @@ TEST(ParseSourceErrors, TheFirstLine)
     EXPECT_EQ(missing.source.bindings.size(), 2u);
     // The form the first line names reads the rest: a table's lines are no
     // further errors when -s was given by mistake.
-    const parsed other_form = parse(table_line + "header \"x\"\nbind f1 function help\n", source_form::single_key);
+    const parsed other_form =
+        parse(table_line + "header \"x\"\nbind f1 function help\n", source_form::single_key);
     EXPECT_EQ(other_form.found.errors, 1u) << all_told(other_form.found);
     EXPECT_EQ(other_form.source.form, source_form::table);
 }
@@ -308,21 +314,24 @@ TEST(ParseSourceErrors, WordsAndNames)
     const std::string t = table_line;
     expect_first_errors({
         {t + "bnid f1 function help\n", "2:1: error: unknown word 'bnid': did you mean 'bind'?"},
-        {t + "   key f1 function help\n",
-         "2:4: error: unknown word 'key': a line begins with bind, then, header, pool or tail, or # for a comment"},
+        {t + "   key f1 function help\n", "2:4: error: unknown word 'key': a line begins with bind, then, "
+                                          "header, pool or tail, or # for a comment"},
         {t + "bind f13 function help\n", "2:6: error: unknown key 'f13': did you mean 'f1'?"},
         {t + "bind @k+ctrl_gery_home function help\n",
          "2:9: error: unknown key 'ctrl_gery_home': did you mean 'ctrl_grey_home'?"},
         {t + "bind @k+F1 function help\n", "2:9: error: unknown key 'F1': did you mean 'f1'?"},
         {t + "bind enter function help\n", "2:6: error: unknown key 'enter'"},
         {t + "bind help function help\n", "2:6: error: unknown key 'help': that is a function"},
-        {t + "bind \"a\" function help\n", "2:6: error: a key is a name, a quoted character or a number, not a text"},
+        {t + "bind \"a\" function help\n",
+         "2:6: error: a key is a name, a quoted character or a number, not a text"},
         {t + "bind f1 function serach\n", "2:18: error: unknown function 'serach': did you mean 'search'?"},
         {t + "bind f1 function xyzzy\n", "2:18: error: unknown function 'xyzzy'"},
         {t + "bind f1 function delete\n",
          "2:18: error: unknown function 'delete': that is a key; a macro presses keys"},
-        {t + "bind f1 macro begin_lin\n", "2:15: error: unknown step 'begin_lin': did you mean 'begin_line'?"},
-        {t + "bind f1 macro down_arow\n", "2:15: error: unknown step 'down_arow': did you mean 'down_arrow'?"},
+        {t + "bind f1 macro begin_lin\n",
+         "2:15: error: unknown step 'begin_lin': did you mean 'begin_line'?"},
+        {t + "bind f1 macro down_arow\n",
+         "2:15: error: unknown step 'down_arow': did you mean 'down_arrow'?"},
         {t + "bind f1 funtion help\n", "2:9: error: unknown kind 'funtion': did you mean 'function'?"},
         {t + "bind f1 key help\n",
          "2:9: error: unknown kind 'key': the kinds are function, character, macro, skrib, recorded or raw"},
@@ -333,7 +342,8 @@ TEST(ParseSourceErrors, KeySequences)
 {
     const std::string t = table_line;
     expect_first_errors({
-        {t + "bind f1+f2+f3+f4 function help\n", "2:15: error: more than three keys: a sequence has at most three"},
+        {t + "bind f1+f2+f3+f4 function help\n",
+         "2:15: error: more than three keys: a sequence has at most three"},
         {t + "bind @k++ function help\n",
          "2:9: error: an empty key: to bind the + key, write '+' (a quoted character) or its number"},
         {t + "bind @k+ function help\n", "2:8: error: an empty key"},
@@ -342,8 +352,10 @@ TEST(ParseSourceErrors, KeySequences)
          "2:9: error: an empty key: to bind the + key, write '+' (a quoted character) or its number"},
         {t + "bind 'ab' function help\n", "2:6: error: a quoted character holds one byte: 'ab'"},
         {t + "bind '' function help\n", "2:6: error: a quoted character holds one byte: ''"},
-        {t + "bind '\\x01' function help\n", "2:6: error: '\\x01' is no key of a US keyboard: write the key's number"},
-        {t + "bind 'a'b function help\n", "2:9: error: text after the closing quote: put a blank between two words"},
+        {t + "bind '\\x01' function help\n",
+         "2:6: error: '\\x01' is no key of a US keyboard: write the key's number"},
+        {t + "bind 'a'b function help\n",
+         "2:9: error: text after the closing quote: put a blank between two words"},
     });
 }
 
@@ -351,21 +363,29 @@ TEST(ParseSourceErrors, NumbersEscapesAndQuotes)
 {
     const std::string t = table_line;
     expect_first_errors({
-        {t + "bind 0x1G function help\n", "2:6: error: bad number '0x1G': write 0x and hex digits, or decimal digits"},
-        {t + "bind 0x function help\n", "2:6: error: bad number '0x': write 0x and hex digits, or decimal digits"},
-        {t + "bind 12a function help\n", "2:6: error: bad number '12a': write 0x and hex digits, or decimal digits"},
+        {t + "bind 0x1G function help\n",
+         "2:6: error: bad number '0x1G': write 0x and hex digits, or decimal digits"},
+        {t + "bind 0x function help\n",
+         "2:6: error: bad number '0x': write 0x and hex digits, or decimal digits"},
+        {t + "bind 12a function help\n",
+         "2:6: error: bad number '12a': write 0x and hex digits, or decimal digits"},
         {t + "bind 65536 function help\n", "2:6: error: the number '65536' is outside 0 to 65535"},
         {t + "bind 0x10000 function help\n", "2:6: error: the number '0x10000' is outside 0 to 65535"},
         {t + "bind 99999999999999999999999 function help\n",
          "2:6: error: the number '99999999999999999999999' is outside 0 to 65535"},
-        {t + "bind f1 macro \"ab\\n\"\n", "2:18: error: bad escape '\\n': the escapes are \\\\, \\\", \\' and \\x with two hex digits"},
-        {t + "bind f1 macro \"\\x4\"\n", "2:16: error: bad escape '\\x4\"': the escapes are \\\\, \\\", \\' and \\x with two hex digits"},
-        {t + "bind f1 macro \"\\xg0\"\n", "2:16: error: bad escape '\\xg0': the escapes are \\\\, \\\", \\' and \\x with two hex digits"},
+        {t + "bind f1 macro \"ab\\n\"\n",
+         "2:18: error: bad escape '\\n': the escapes are \\\\, \\\", \\' and \\x with two hex digits"},
+        {t + "bind f1 macro \"\\x4\"\n",
+         "2:16: error: bad escape '\\x4\"': the escapes are \\\\, \\\", \\' and \\x with two hex digits"},
+        {t + "bind f1 macro \"\\xg0\"\n",
+         "2:16: error: bad escape '\\xg0': the escapes are \\\\, \\\", \\' and \\x with two hex digits"},
         {t + "bind f1 macro \"abc\n", "2:15: error: unterminated quote: no closing \" on this line"},
         {t + "bind f1 macro 'a\n", "2:15: error: unterminated quote: no closing ' on this line"},
         {t + "bind f1 macro \"ab\\\"\n", "2:15: error: unterminated quote: no closing \" on this line"},
-        {t + "bind f1 macro \"a\tb\"\n", "2:17: error: byte 0x09 is not printable ASCII: write it \\x09 inside quotes"},
-        {t + "bind f1 macro \"\xc3\xa9\"\n", "2:16: error: byte 0xC3 is not printable ASCII: write it \\xC3 inside quotes"},
+        {t + "bind f1 macro \"a\tb\"\n",
+         "2:17: error: byte 0x09 is not printable ASCII: write it \\x09 inside quotes"},
+        {t + "bind f1 macro \"\xc3\xa9\"\n",
+         "2:16: error: byte 0xC3 is not printable ASCII: write it \\xC3 inside quotes"},
     });
 }
 
@@ -383,7 +403,8 @@ TEST(ParseSourceErrors, BytesAndLengthsOfLines)
     });
     // The lost line says nothing more, and neither do its then lines; the
     // lines after them are read.
-    const parsed result = parse(t + "bind f1 macro \"a\0b\" hlp\n"s + "then hlp\n" + "bind f2 function hlp\n");
+    const parsed result =
+        parse(t + "bind f1 macro \"a\0b\" hlp\n"s + "then hlp\n" + "bind f2 function hlp\n");
     EXPECT_EQ(all_told(result.found), "2:17: error: a NUL byte: write it \\x00 inside quotes\n"
                                       "4:18: error: unknown function 'hlp': did you mean 'help'?\n");
     // A lost then line takes its binding with it.
@@ -398,10 +419,13 @@ TEST(ParseSourceErrors, KindsAndTheirArguments)
     const source_form single = source_form::single_key;
     expect_first_errors({
         {t + "bind\n", "2:5: error: bind needs the keys and a kind"},
-        {t + "bind f1\n", "2:8: error: bind needs a kind: function, character, macro, skrib, recorded or raw"},
-        {t + "bind f1 also\n", "2:13: error: bind needs a kind: function, character, macro, skrib, recorded or raw"},
+        {t + "bind f1\n",
+         "2:8: error: bind needs a kind: function, character, macro, skrib, recorded or raw"},
+        {t + "bind f1 also\n",
+         "2:13: error: bind needs a kind: function, character, macro, skrib, recorded or raw"},
         {t + "bind f1 function\n", "2:17: error: function needs a function name"},
-        {t + "bind f1 function help search\n", "2:23: error: extra argument 'search': function takes one name"},
+        {t + "bind f1 function help search\n",
+         "2:23: error: extra argument 'search': function takes one name"},
         {t + "bind f1 character\n", "2:18: error: character needs a quoted character or a number"},
         {t + "bind f1 character a\n", "2:19: error: a character is a quoted character ('a') or a number"},
         {t + "bind f1 character 'a' 'b'\n", "2:23: error: extra argument 'b': character takes one character"},
@@ -411,20 +435,22 @@ TEST(ParseSourceErrors, KindsAndTheirArguments)
          "2:19: error: 0x2800 would read back as the function 'conf_para': write function conf_para"},
         {t + "bind f1 skrib\n", "2:14: error: skrib needs its name, a text in double quotes"},
         {t + "bind f1 skrib name\n", "2:15: error: a SKRIB name is a text in double quotes"},
-        {t + "bind f1 skrib \"ab\\x00c\"\n", "2:15: error: a SKRIB name ends at a zero byte: it cannot hold one"},
+        {t + "bind f1 skrib \"ab\\x00c\"\n",
+         "2:15: error: a SKRIB name ends at a zero byte: it cannot hold one"},
         {t + "bind f1 raw 7\n", "2:14: error: raw needs two numbers, the kind and the value"},
         {t + "bind f1 raw\n", "2:12: error: raw needs two numbers, the kind and the value"},
         {t + "bind f1 raw 1 2 3\n", "2:17: error: extra argument '3': raw takes two numbers"},
-        {t + "bind f1 raw help 2\n", "2:13: error: bad number 'help': write 0x and hex digits, or decimal digits"},
+        {t + "bind f1 raw help 2\n",
+         "2:13: error: bad number 'help': write 0x and hex digits, or decimal digits"},
         {t + "bind f1 recorded 'a'\n", "2:9: error: recorded binds only in a single-key file"},
         {t + "bind f1 macro unused 3 'a'\n",
          "2:15: error: unused is the fifth number of a single-key file; a table has none"},
         {s + "bind f1 macro unused\n", "2:21: error: unused needs a number", single},
-        {s + "bind f1 skrib \"x\"\n", "2:9: error: a single-key file has no pool for a SKRIB name: write raw 2 and the value",
-         single},
+        {s + "bind f1 skrib \"x\"\n",
+         "2:9: error: a single-key file has no pool for a SKRIB name: write raw 2 and the value", single},
         {s + "bind f1 macro at 0\n", "2:15: error: a single-key file has no pool to name a place in", single},
-        {s + "bind f1 raw 1 0\n", "2:13: error: in a single-key file kind 1 is macro: its fifth number is written unused",
-         single},
+        {s + "bind f1 raw 1 0\n",
+         "2:13: error: in a single-key file kind 1 is macro: its fifth number is written unused", single},
         {s + "bind f1 raw 3 0\n",
          "2:13: error: in a single-key file kind 3 is recorded: its fifth number is written unused", single},
     });
@@ -441,8 +467,8 @@ TEST(ParseSourceErrors, StepsThatWouldReadBackAsSomethingElse)
         {t + "bind f1 macro 10018\n", "2:15: error: 0x2722 is the function 'begin_line': write begin_line"},
         {t + "bind f1 macro ':'\n",
          "2:15: error: ':' on a US keyboard is 0x273A, the function 'word_count': type it in a text, \":\""},
-        {t + "bind f1 macro ';'\n",
-         "2:15: error: ';' on a US keyboard is 0x273B, the function 'strip_highbit': type it in a text, \";\""},
+        {t + "bind f1 macro ';'\n", "2:15: error: ';' on a US keyboard is 0x273B, the function "
+                                    "'strip_highbit': type it in a text, \";\""},
         {t + "bind f1 macro '\\x7f'\n",
          "2:15: error: '\\x7f' is no key of a US keyboard: type it in a text or write its number"},
     });
@@ -462,17 +488,21 @@ TEST(ParseSourceErrors, RepeatsAndThenLines)
         {t + "bind @k+'b' function help\n# between\nbind @k+b function help\n",
          "4:6: error: '@k+b' is bound on line 2 already: write also after the keys to bind it again"},
         {t + "bind f1 also function help\n", "2:9: error: also marks a repeat, but 'f1' is not bound before"},
-        {t + "then help\n", "2:1: error: then continues the bind or then line right above it, and there is none"},
+        {t + "then help\n",
+         "2:1: error: then continues the bind or then line right above it, and there is none"},
         {t + "bind f1 macro 'a'\n\nthen 'b'\n",
          "4:1: error: then continues the bind or then line right above it, and there is none"},
         {t + "bind f1 macro 'a'\n# note\nthen 'b'\n",
          "4:1: error: then continues the bind or then line right above it, and there is none"},
-        {t + "pool 1\nthen 2\n", "3:1: error: then continues the bind or then line right above it, and there is none"},
-        {t + "bind f1 function\nthen help search\n", "3:11: error: extra argument 'search': function takes one name"},
+        {t + "pool 1\nthen 2\n",
+         "3:1: error: then continues the bind or then line right above it, and there is none"},
+        {t + "bind f1 function\nthen help search\n",
+         "3:11: error: extra argument 'search': function takes one name"},
     });
     // Repeats of a repeat, and sequences that only share keys, are no error.
-    const parsed fine = parse(t + "bind f1 function help\nbind f1 also function help\nbind f1 also macro 'a'\n"
-                                  "bind f1+f2 function help\nbind f2+f1 function help\n");
+    const parsed fine =
+        parse(t + "bind f1 function help\nbind f1 also function help\nbind f1 also macro 'a'\n"
+                  "bind f1+f2 function help\nbind f2+f1 function help\n");
     EXPECT_TRUE(fine.accepted) << all_told(fine.found);
 }
 
@@ -496,11 +526,13 @@ TEST(ParseSourceErrors, TheFormsOwnLines)
         {s + "bind f1 function help\ntail \"a\"\n", "3:1: error: a single-key file has no tail", single},
         {s + "bind f1 function help\nbind f2 function help\nbind f3 function help\n",
          "3:1: error: a single-key file holds one binding; it is on line 2", single},
-        {s + "# nothing\n", "0:0: error: a single-key file's source holds one binding, and this one has none", single},
+        {s + "# nothing\n", "0:0: error: a single-key file's source holds one binding, and this one has none",
+         single},
         {s, "0:0: error: a single-key file's source holds one binding, and this one has none", single},
     });
     // Only the second binding is told, not every one after it.
-    const parsed three = parse(s + "bind f1 function help\nbind f2 function help\nbind f3 function help\n", single);
+    const parsed three =
+        parse(s + "bind f1 function help\nbind f2 function help\nbind f3 function help\n", single);
     EXPECT_EQ(three.found.errors, 1u) << all_told(three.found);
 }
 
@@ -516,8 +548,10 @@ TEST(ParseSourceErrors, PlacesInTheSourcesOwnPool)
         {t + "pool 0x1E61 0\nbind f1 skrib \"a\"\n",
          "3:9: error: with pool lines, a skrib names its place in the pool: skrib at WORD"},
         {t + "pool 0x1E61 0\nbind f1 macro at 2\n", "3:18: error: place 2 is outside the pool of 2 words"},
-        {t + "pool 0x1E61 0\nbind f1 skrib at\n", "3:17: error: skrib at needs the place in the pool, a number"},
-        {t + "pool 0x1E61 0\nbind f1 macro at 1 'a'\n", "3:20: error: extra argument 'a': the place is one number"},
+        {t + "pool 0x1E61 0\nbind f1 skrib at\n",
+         "3:17: error: skrib at needs the place in the pool, a number"},
+        {t + "pool 0x1E61 0\nbind f1 macro at 1 'a'\n",
+         "3:20: error: extra argument 'a': the place is one number"},
     });
     const parsed last_word = parse(t + "pool 0x1E61 0\nbind f1 macro at 1\n");
     EXPECT_TRUE(last_word.accepted) << all_told(last_word.found);
@@ -537,7 +571,8 @@ TEST(ParseSourceErrors, ManyErrorsAreAllToldInLineOrder)
     for (std::size_t i = 1; i < result.found.list.size(); ++i) {
         const diagnostic& a = result.found.list[i - 1];
         const diagnostic& b = result.found.list[i];
-        EXPECT_TRUE(a.line < b.line || (a.line == b.line && a.column <= b.column)) << told(a) << " / " << told(b);
+        EXPECT_TRUE(a.line < b.line || (a.line == b.line && a.column <= b.column))
+            << told(a) << " / " << told(b);
     }
     const std::string told_text = all_told(result.found);
     EXPECT_NE(told_text.find("62:16: error: bad escape '\\q'"), std::string::npos) << told_text;
@@ -595,7 +630,7 @@ TEST(ParseSourceCapacity, TheSourcesOwnPoolAndTheTail)
         for (int i = 0; i < 101; ++i)
             lines += pool_line + "\n";
         return lines;
-    }();  // 5050 words
+    }(); // 5050 words
     EXPECT_TRUE(parse(table_line + pool).accepted);
     EXPECT_EQ(all_told(parse(table_line + pool + "pool 1 2\npool 3\n").found),
               "103:6: error: the pool holds at most 5050 words\n");
@@ -618,24 +653,24 @@ TEST(ParseSourceCapacity, TheSourcesOwnPoolAndTheTail)
 
 TEST(ParseSourceWarnings, AKeyBoundAloneAndBeginningALongerSequence)
 {
-    const parsed result = parse(table_line +
-                                "bind f1 function help\n"
-                                "bind f1+a function search\n"
-                                "bind f1+a also function search\n"
-                                "bind f2+'b' macro 'c'\n"
-                                "bind f1+f2+f3 function help\n"
-                                "bind f2 function help\n"
-                                "bind f3+0x0000+f4 function help\n"
-                                "bind f3 function help\n");
+    const parsed result = parse(table_line + "bind f1 function help\n"
+                                             "bind f1+a function search\n"
+                                             "bind f1+a also function search\n"
+                                             "bind f2+'b' macro 'c'\n"
+                                             "bind f1+f2+f3 function help\n"
+                                             "bind f2 function help\n"
+                                             "bind f3+0x0000+f4 function help\n"
+                                             "bind f3 function help\n");
     EXPECT_TRUE(result.accepted);
     EXPECT_EQ(result.found.errors, 0u);
-    EXPECT_EQ(all_told(result.found),
-              "3:6: warning: f1 is bound alone (line 2) and begins f1+a (line 3); which one the editor runs is "
-              "not known\n"
-              "6:6: warning: f1 is bound alone (line 2) and begins f1+f2+f3 (line 6); which one the editor runs "
-              "is not known\n"
-              "7:6: warning: f2 is bound alone (line 7) and begins f2+'b' (line 5); which one the editor runs is "
-              "not known\n");
+    EXPECT_EQ(
+        all_told(result.found),
+        "3:6: warning: f1 is bound alone (line 2) and begins f1+a (line 3); which one the editor runs is "
+        "not known\n"
+        "6:6: warning: f1 is bound alone (line 2) and begins f1+f2+f3 (line 6); which one the editor runs "
+        "is not known\n"
+        "7:6: warning: f2 is bound alone (line 7) and begins f2+'b' (line 5); which one the editor runs is "
+        "not known\n");
 }
 
 // ---- did you mean
@@ -644,11 +679,17 @@ TEST(NearestName, OnlyNearNamesAreSuggested)
 {
     struct row {
         const char* word;
-        const char* expected;  // nullptr: none
+        const char* expected; // nullptr: none
     };
     const row rows[] = {
-        {"serach", "search"}, {"SEARCH", "search"},   {"begin_lin", "begin_line"}, {"xyzzy", nullptr},
-        {"b", nullptr},       {"", nullptr},          {"abort_al", "abort_all"},   {"zzzzzzzzzzzzzzzzz", nullptr},
+        {"serach", "search"},
+        {"SEARCH", "search"},
+        {"begin_lin", "begin_line"},
+        {"xyzzy", nullptr},
+        {"b", nullptr},
+        {"", nullptr},
+        {"abort_al", "abort_all"},
+        {"zzzzzzzzzzzzzzzzz", nullptr},
     };
     for (const row& r : rows) {
         const char* near = nearest_name(r.word, function_name_list());
@@ -661,4 +702,4 @@ TEST(NearestName, OnlyNearNamesAreSuggested)
     EXPECT_EQ(nearest_name(std::string(5000, 'a'), key_name_list()), nullptr);
 }
 
-}  // namespace
+} // namespace
