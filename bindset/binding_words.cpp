@@ -33,6 +33,13 @@ int find_function_name(std::string_view name)
     return -1;
 }
 
+// Past the errors that are told a suggestion would not be read: a source of
+// misspelt names then costs no search of the names for each.
+bool worth_suggesting(const diagnostics& found)
+{
+    return found.errors < max_told_errors;
+}
+
 // One letter is the letter key of a US keyboard, as if it were quoted: b is 'b'.
 bool is_letter_word(std::string_view text)
 {
@@ -94,7 +101,7 @@ bool read_key(binding_reader& p, const source_word& part, std::uint16_t& key)
     else if (find_function_name(part.text) >= 0)
         message += ": that is a function";
     else
-        message += did_you_mean(part.text, key_name_list());
+        message += worth_suggesting(p.found) ? did_you_mean(part.text, key_name_list()) : "";
     add_error(p.found, part.line, part.column, message);
     return false;
 }
@@ -227,8 +234,11 @@ void read_step(binding_reader& p, const source_word& word, std::vector<std::uint
         return;
     }
     std::string message = "unknown step " + quoted_word(word.text);
-    const char* near_function = nearest_name(word.text, function_name_list());
-    const char* near_key = near_function == nullptr ? nearest_name(word.text, key_name_list()) : nullptr;
+    const char* near_function =
+        worth_suggesting(p.found) ? nearest_name(word.text, function_name_list()) : nullptr;
+    const char* near_key = near_function == nullptr && worth_suggesting(p.found)
+                               ? nearest_name(word.text, key_name_list())
+                               : nullptr;
     if (near_function != nullptr || near_key != nullptr)
         message +=
             std::string(": did you mean '") + (near_function != nullptr ? near_function : near_key) + "'?";
@@ -255,7 +265,7 @@ void read_function(binding_reader& p, source_binding& b, const source_word& kind
         else
             add_error(p.found, name.line, name.column,
                       "unknown function " + quoted_word(name.text) +
-                          did_you_mean(name.text, function_name_list()));
+                          (worth_suggesting(p.found) ? did_you_mean(name.text, function_name_list()) : ""));
     }
     if (args.size() > 1)
         tell_extra(p, args[1], "function takes one name");
