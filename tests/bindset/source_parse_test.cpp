@@ -2,7 +2,9 @@
 #include "source_parse.h"
 
 #include <cstdio>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -248,6 +250,35 @@ TEST(ParseSource, LineEndsMayBeCrLfAndTheLastMayBeMissing)
     // A CR that ends no line is a byte like any other.
     EXPECT_EQ(first_told(parse(table_line + "bind f1 function help\r").found),
               "2:22: error: byte 0x0D is not printable ASCII: write it \\x0D inside quotes");
+}
+
+// The example of the page that documents the text reads as it says.
+TEST(ParseSource, ThePagesExample)
+{
+    std::ifstream page(std::string(PROJECT_SOURCE_PATH) + "/docs/source-text.md");
+    ASSERT_TRUE(page.good());
+    std::stringstream whole;
+    whole << page.rdbuf();
+    const std::string text = whole.str();
+    const std::size_t heading = text.find("## An example");
+    ASSERT_NE(heading, std::string::npos);
+    const std::size_t begin = text.find("```\n", heading);
+    ASSERT_NE(begin, std::string::npos);
+    const std::size_t end = text.find("```\n", begin + 4);
+    ASSERT_NE(end, std::string::npos);
+    const parsed result = parse(text.substr(begin + 4, end - begin - 4));
+    ASSERT_TRUE(result.accepted) << all_told(result.found);
+    EXPECT_TRUE(result.found.list.empty()) << all_told(result.found);
+    std::vector<std::string> bindings;
+    for (const source_binding& b : result.source.bindings)
+        bindings.push_back(described(b));
+    EXPECT_EQ(bindings, (std::vector<std::string>{
+                            "3B00 0000 0000 function 0 2714",
+                            "6C00 0000 0000 macro 1 0000 [2722 5300 5300 5300 5000]",
+                            "250B 3062 0000 function 0 2728",
+                            "1011 2166 0000 macro 1 0000 [2713 006D 0061 0069 006E 0028 1C0D]",
+                            "4300 0000 0000 skrib 2 0000 \"compile_project\"",
+                        }));
 }
 
 // ---- errors
