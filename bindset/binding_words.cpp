@@ -6,15 +6,14 @@
 #include "nearest_name.h"
 #include "us_keyboard.h"
 
-namespace
-{
+namespace {
 
 constexpr const char* kind_words[] = {"function", "character", "macro", "skrib", "recorded", "raw"};
 
 struct binding_reader {
     source_form form;
     diagnostics& found;
-    std::string bytes{}; // scratch for quoted texts
+    std::string bytes{};  // scratch for quoted texts
 };
 
 int find_key_name(std::string_view name)
@@ -411,7 +410,7 @@ void read_raw(binding_reader& p, source_binding& b, const source_word& kind, wor
         tell_extra(p, args[2], "raw takes two numbers");
 }
 
-} // namespace
+}  // namespace
 
 bool read_binding_words(std::span<const source_word> words, source_form form, source_binding& b,
                         binding_note& note, diagnostics& found)

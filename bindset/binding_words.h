@@ -11,12 +11,12 @@
 // What the checks of the whole source need to know of a binding besides the
 // binding itself.
 struct binding_note {
-    std::string_view keys_text; // as written
+    std::string_view keys_text;  // as written
     int keys_column = 0;
-    bool keys_read = false; // keys holds the sequence
+    bool keys_read = false;  // keys holds the sequence
     source_word also_word;  // line 0 without "also"
     int kind_column = 0;
-    bool has_content = false; // steps or a SKRIB name, which compile lays out in the pool
+    bool has_content = false;  // steps or a SKRIB name, which compile lays out in the pool
     source_word at_place;     // the number after "at"; line 0 without one
 };
 

@@ -7,8 +7,7 @@
 #include "function_names.h"
 #include "key_names.h"
 
-namespace
-{
+namespace {
 
 // No known name is longer than this; a longer word is meant as no name.
 constexpr std::size_t longest_compared = 40;
@@ -54,7 +53,7 @@ std::size_t nearness_limit(std::size_t length)
     return length <= 8 ? 2 : 3;
 }
 
-} // namespace
+}  // namespace
 
 const char* nearest_name(std::string_view word, std::span<const char* const> names)
 {

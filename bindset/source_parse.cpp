@@ -10,8 +10,7 @@
 #include "nearest_name.h"
 #include "source_words.h"
 
-namespace
-{
+namespace {
 
 constexpr std::string_view table_first_word = "tarvo-keyset";
 constexpr std::string_view single_key_first_word = "tarvo-single-key";
@@ -43,9 +42,9 @@ struct parser {
     source_form form;
     key_source& source;
     diagnostics& found;
-    std::vector<source_word> pending{}; // the words of a bind line and its then lines
+    std::vector<source_word> pending{};  // the words of a bind line and its then lines
     bool pending_open = false;
-    bool pending_lost = false; // a then line was lost: the binding is not judged
+    bool pending_lost = false;  // a then line was lost: the binding is not judged
     line_above above = line_above::other;
     int header_line = 0;
     int bind_lines = 0;
@@ -53,7 +52,7 @@ struct parser {
     bool pool_overflow_told = false;
     std::vector<tail_piece> tail_pieces{};
     std::vector<binding_note> notes{};
-    std::map<std::uint64_t, std::size_t> first_binding_of{}; // sequence -> index in bindings
+    std::map<std::uint64_t, std::size_t> first_binding_of{};  // sequence -> index in bindings
     std::string bytes{};                                     // scratch for quoted texts
 };
 
@@ -412,7 +411,7 @@ void check_table_size(parser& p, std::size_t pool_words)
 // the editor runs is not known.
 void warn_of_shadowed_keys(parser& p)
 {
-    std::map<std::uint16_t, std::size_t> alone; // key1 -> its first binding bound alone
+    std::map<std::uint16_t, std::size_t> alone;  // key1 -> its first binding bound alone
     for (std::size_t i = 0; i < p.source.bindings.size(); ++i)
         if (p.notes[i].keys_read && p.source.bindings[i].keys[1] == 0)
             alone.emplace(p.source.bindings[i].keys[0], i);
@@ -445,7 +444,7 @@ void check_whole_file(parser& p)
     warn_of_shadowed_keys(p);
 }
 
-} // namespace
+}  // namespace
 
 bool parse_source(std::string_view text, source_form form, key_source& source, diagnostics& found)
 {

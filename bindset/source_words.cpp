@@ -3,8 +3,7 @@
 
 #include <cstdio>
 
-namespace
-{
+namespace {
 
 // Longer words are cut short in messages.
 constexpr std::size_t longest_word_told = 40;
@@ -83,7 +82,7 @@ std::size_t scan_word(std::string_view line, std::size_t start, int line_number,
     return i;
 }
 
-} // namespace
+}  // namespace
 
 void split_source_line(std::string_view line, int line_number, std::vector<source_word>& words,
                        diagnostics& found)

@@ -10,10 +10,10 @@
 #include "diagnostics.h"
 
 struct source_word {
-    std::string_view text; // as written: quotes and escapes included
+    std::string_view text;  // as written: quotes and escapes included
     int line = 0;
     int column = 0;   // 1-based byte of the line where the word begins
-    bool bad = false; // an error in it was told already; nothing more is said about it
+    bool bad = false;  // an error in it was told already; nothing more is said about it
 };
 
 using word_span = std::span<const source_word>;
@@ -29,7 +29,7 @@ void split_source_line(std::string_view line, int line_number, std::vector<sourc
 std::vector<source_word> split_key_parts(const source_word& word);
 
 bool is_text(const source_word& word);      // begins with a double quote
-bool is_character(const source_word& word); // begins with a single quote
+bool is_character(const source_word& word);  // begins with a single quote
 
 // The bytes a quoted word (a text or a character) stands for. Tells a bad
 // escape, or bytes after the closing quote, and gives false then.

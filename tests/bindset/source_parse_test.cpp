@@ -10,8 +10,7 @@
 
 #include "nearest_name.h"
 
-namespace
-{
+namespace {
 
 using namespace std::string_literals;
 
@@ -99,7 +98,7 @@ std::string described(const source_binding& b)
 TEST(ParseSource, EachFormGivesTheWordsOfItsRow)
 {
     struct row {
-        std::string lines; // after the first line
+        std::string lines;  // after the first line
         std::string expected;
     };
     const std::vector<row> rows = {
@@ -284,7 +283,7 @@ TEST(ParseSource, ThePagesExample)
 // ---- errors
 
 struct error_case {
-    std::string text; // the whole source
+    std::string text;  // the whole source
     std::string expected;
     source_form form = source_form::table;
 };
@@ -661,7 +660,7 @@ TEST(ParseSourceCapacity, TheSourcesOwnPoolAndTheTail)
         for (int i = 0; i < 101; ++i)
             lines += pool_line + "\n";
         return lines;
-    }(); // 5050 words
+    }();  // 5050 words
     EXPECT_TRUE(parse(table_line + pool).accepted);
     EXPECT_EQ(all_told(parse(table_line + pool + "pool 1 2\npool 3\n").found),
               "103:6: error: the pool holds at most 5050 words\n");
@@ -710,7 +709,7 @@ TEST(NearestName, OnlyNearNamesAreSuggested)
 {
     struct row {
         const char* word;
-        const char* expected; // nullptr: none
+        const char* expected;  // nullptr: none
     };
     const row rows[] = {
         {"serach", "search"},
@@ -733,4 +732,4 @@ TEST(NearestName, OnlyNearNamesAreSuggested)
     EXPECT_EQ(nearest_name(std::string(5000, 'a'), key_name_list()), nullptr);
 }
 
-} // namespace
+}  // namespace
