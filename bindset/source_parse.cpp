@@ -50,6 +50,7 @@ struct parser {
     int bind_lines = 0;
     int single_binding_line = 0;
     bool pool_overflow_told = false;
+    bool not_a_source = false;  // the text is a table or single-key file itself
     std::vector<tail_piece> tail_pieces{};
     std::vector<binding_note> notes{};
     std::map<std::uint64_t, std::size_t> first_binding_of{};  // sequence -> index in bindings
@@ -306,10 +307,35 @@ void read_line(parser& p, std::string_view line, int number)
     read_line_words(p, words);
 }
 
+// A table or a single-key file given where its source was meant: the lines
+// after its first say nothing more.
+const char* file_instead_of_source(std::string_view line)
+{
+    if (line.size() >= 2 && line[0] == '\x36' && line[1] == '\x01')
+        return "a key set table";
+    // A single-key file begins with a number alone on its line.
+    const std::size_t first = line.find_first_not_of(" \t");
+    const std::size_t last = line.find_last_not_of(" \t\r");
+    if (first == std::string_view::npos)
+        return nullptr;
+    std::string_view number = line.substr(first, last + 1 - first);
+    if (number[0] == '-' || number[0] == '+')
+        number.remove_prefix(1);
+    const bool digits_alone = !number.empty() && number.find_first_not_of("0123456789") == std::string_view::npos;
+    return digits_alone ? "a single-key file" : nullptr;
+}
+
 // The first line names the form. Gives false when it is no first line at all
 // but an ordinary line, to be read as one.
 bool read_first_line(parser& p, std::string_view line)
 {
+    if (const char* file = file_instead_of_source(line); file != nullptr) {
+        add_error(p.found, 1, 1,
+                  "the first line must be '" + first_line_of(p.form) + "': this is " + file +
+                      " itself, not its source");
+        p.not_a_source = true;
+        return true;
+    }
     if (!line_can_be_read(p, line, 1))
         return true;
     std::vector<source_word> words;
@@ -319,10 +345,7 @@ bool read_first_line(parser& p, std::string_view line)
     split_source_line(line, 1, words, bytes_found);
     const std::string expected = first_line_of(p.form);
     if (words.empty() || (words[0].text != table_first_word && words[0].text != single_key_first_word)) {
-        std::string message = "the first line must be '" + expected + "'";
-        if (line.size() >= 2 && line[0] == '\x36' && line[1] == '\x01')
-            message += ": this is a key set table itself, not its source";
-        add_error(p.found, 1, 1, message);
+        add_error(p.found, 1, 1, "the first line must be '" + expected + "'");
         const bool ordinary =
             is_comment_or_blank(line) ||
             std::find(std::begin(line_words), std::end(line_words), words[0].text) != std::end(line_words);
@@ -459,7 +482,7 @@ bool parse_source(std::string_view text, source_form form, key_source& source, d
     }
     std::size_t at = 0;
     int number = 0;
-    while (at < text.size() && number < max_line_number) {
+    while (at < text.size() && number < max_line_number && !p.not_a_source) {
         std::size_t end = text.find('\n', at);
         const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
         if (end == std::string_view::npos)
@@ -473,7 +496,8 @@ bool parse_source(std::string_view text, source_form form, key_source& source, d
         at = next;
     }
     finish_binding(p);
-    check_whole_file(p);
+    if (!p.not_a_source)
+        check_whole_file(p);
     std::stable_sort(found.list.begin() + static_cast<std::ptrdiff_t>(told_before), found.list.end(),
                      [](const diagnostic& a, const diagnostic& b) {
                          return a.line != b.line ? a.line < b.line : a.column < b.column;

@@ -313,10 +313,16 @@ TEST(ParseSourceErrors, TheFirstLine)
         {"tarvo-keyset 1\nbind f1 function help\n",
          "1:1: error: 'tarvo-keyset 1' begins a table's source: give it without -s", source_form::single_key},
     });
-    // A table given in its place says so after its bytes.
-    const parsed table_file = parse("6\x01\xff\xff\n");
-    EXPECT_EQ(all_told(table_file.found), "1:1: error: the first line must be 'tarvo-keyset 1': this is a "
-                                          "key set table itself, not its source\n");
+    // A table or a single-key file given in its place is told so, and nothing
+    // more is said of its bytes.
+    std::string table_file = "6\x01\xff\xff\x01\x00"s + std::string(88, '\0') + "\x00\x3B\n\n\x00\x01";
+    EXPECT_EQ(all_told(parse(table_file).found), "1:1: error: the first line must be 'tarvo-keyset 1': this is a "
+                                                 "key set table itself, not its source\n");
+    EXPECT_EQ(all_told(parse("15104\r\n0\r\n0\r\n0\r\n10004\r\n", source_form::single_key).found),
+              "1:1: error: the first line must be 'tarvo-single-key 1': this is a single-key file itself, not its "
+              "source\n");
+    EXPECT_EQ(all_told(parse(" -8182 \n").found), "1:1: error: the first line must be 'tarvo-keyset 1': this is a "
+                                                  "single-key file itself, not its source\n");
     // A single-key source that names no form binds nothing either.
     EXPECT_EQ(all_told(parse("# a comment\n", source_form::single_key).found),
               "0:0: error: a single-key file's source holds one binding, and this one has none\n"
