@@ -172,8 +172,8 @@ void read_header(parser& p, const std::vector<source_word>& words)
         size += piece.bytes;
         if (size > header_block_size) {
             add_error(p.found, piece.word.line, piece.word.column,
-                      "the header holds " + std::to_string(header_block_size) +
-                          " bytes; this text makes it " + std::to_string(bytes.size()));
+                      "the header holds at most " + std::to_string(header_block_size) +
+                          " bytes, and this one has " + std::to_string(bytes.size()));
             break;
         }
     }

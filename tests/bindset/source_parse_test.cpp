@@ -131,6 +131,9 @@ TEST(ParseSource, EachFormGivesTheWordsOfItsRow)
          "3B00 0000 0000 macro 1 0000 [0061 0022 0062 005C 0063 0027 007F 00FF]"},
         {"bind f1 macro \"it's\" ':' ", "(refused)"},
         {"bind f1 macro", "3B00 0000 0000 macro 1 0000"},
+        {"bind f1 macro \"it's\" '\"' b B", "3B00 0000 0000 macro 1 0000 [0069 0074 0027 0073 2822 3062 3042]"},
+        {"bind 0x3b00+0X3B00 function help", "(refused)"},
+        {"bind 0x3b00+0x003b function help", "3B00 003B 0000 function 0 2714"},
         // a text goes on over then lines; so do steps
         {"bind f1 macro begin_line\nthen \"ab\"\n  then   end_line",
          "3B00 0000 0000 macro 1 0000 [2722 0061 0062 2723]"},
@@ -550,7 +553,7 @@ TEST(ParseSourceErrors, TheFormsOwnLines)
     expect_first_errors({
         {t + "header \"a\"\nheader \"b\"\n", "3:1: error: a second header line: the header is on line 2"},
         {t + "header \"" + std::string(80, 'h') + "\" \"123456789\"\n",
-         "2:91: error: the header holds 88 bytes; this text makes it 89"},
+         "2:91: error: the header holds at most 88 bytes, and this one has 89"},
         {t + "header\n", "2:7: error: header needs a text in double quotes"},
         {t + "header ab\n", "2:8: error: header takes texts in double quotes"},
         {t + "tail 'a'\n", "2:6: error: tail takes texts in double quotes"},
