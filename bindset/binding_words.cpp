@@ -128,7 +128,8 @@ bool read_keys(binding_reader& p, const source_word& word, std::array<std::uint1
         }
         if (parts[i].text.empty()) {
             std::string message = "an empty key";
-            if (word.text.find("++") != std::string_view::npos)
+            // The listing writes the + key as a bare +.
+            if (word.text == "+" || word.text.find("++") != std::string_view::npos)
                 message += ": to bind the + key, write '+' (a quoted character) or its number";
             add_error(p.found, word.line, empty_key_column(word, parts, i), message);
             return false;

@@ -387,6 +387,8 @@ TEST(ParseSourceErrors, KeySequences)
          "2:9: error: an empty key: to bind the + key, write '+' (a quoted character) or its number"},
         {t + "bind @k+ function help\n", "2:8: error: an empty key"},
         {t + "bind +f1 function help\n", "2:6: error: an empty key"},
+        {t + "bind + function help\n",
+         "2:6: error: an empty key: to bind the + key, write '+' (a quoted character) or its number"},
         {t + "bind @k++f1 function help\n",
          "2:9: error: an empty key: to bind the + key, write '+' (a quoted character) or its number"},
         {t + "bind 'ab' function help\n", "2:6: error: a quoted character holds one byte: 'ab'"},
