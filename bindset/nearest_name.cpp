@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <vector>
 
 #include "function_names.h"
 #include "key_names.h"
@@ -12,6 +11,8 @@ namespace {
 
 // No known name is longer than this; a longer word is meant as no name.
 constexpr std::size_t longest_compared = 40;
+// Every key and function name is shorter.
+constexpr std::size_t longest_name = 48;
 
 char lower(char c)
 {
@@ -19,14 +20,15 @@ char lower(char c)
 }
 
 // The optimal string alignment distance: insertions, deletions, changes and
-// swaps of neighbours, each one edit.
+// swaps of neighbours, each one edit. b is a known name, shorter than
+// longest_name.
 std::size_t edit_distance(std::string_view a, std::string_view b)
 {
     const std::size_t columns = b.size() + 1;
-    std::vector<std::size_t> rows(3 * columns);
-    std::size_t* before_last = rows.data();
-    std::size_t* last = before_last + columns;
-    std::size_t* current = last + columns;
+    std::array<std::size_t, longest_name + 1> rows[3];
+    std::size_t* before_last = rows[0].data();
+    std::size_t* last = rows[1].data();
+    std::size_t* current = rows[2].data();
     for (std::size_t j = 0; j < columns; ++j)
         last[j] = j;
     for (std::size_t i = 1; i <= a.size(); ++i) {
@@ -64,7 +66,7 @@ const char* nearest_name(std::string_view word, std::span<const char* const> nam
         const std::string_view candidate = name;
         const std::size_t length_gap =
             candidate.size() > word.size() ? candidate.size() - word.size() : word.size() - candidate.size();
-        if (length_gap >= best_distance)
+        if (length_gap >= best_distance || candidate.size() >= longest_name)
             continue;
         const std::size_t distance = edit_distance(word, candidate);
         // Changing every byte of a word makes no suggestion.
@@ -74,6 +76,12 @@ const char* nearest_name(std::string_view word, std::span<const char* const> nam
         }
     }
     return best;
+}
+
+std::string did_you_mean(std::string_view word, std::span<const char* const> names)
+{
+    const char* near = nearest_name(word, names);
+    return near != nullptr ? std::string(": did you mean '") + near + "'?" : std::string();
 }
 
 std::span<const char* const> key_name_list()

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 
 // The name among names nearest to word by edit distance (a swap of two
@@ -13,3 +14,6 @@ const char* nearest_name(std::string_view word, std::span<const char* const> nam
 // The names of the key names table and of the functions, in table order.
 std::span<const char* const> key_name_list();
 std::span<const char* const> function_name_list();
+
+// ": did you mean 'NAME'?" with the nearest name, or nothing when none is near.
+std::string did_you_mean(std::string_view word, std::span<const char* const> names);

@@ -43,7 +43,8 @@ std::string byte_name(unsigned char byte)
 
 // The end of the word that begins at start: the first blank outside quotes,
 // or the end of the line. Tells what makes the word bad.
-std::size_t scan_word(std::string_view line, std::size_t start, int line_number, bool& bad, diagnostics& found)
+std::size_t scan_word(std::string_view line, std::size_t start, int line_number, bool& bad,
+                      diagnostics& found)
 {
     char open_quote = 0;
     std::size_t quote_start = 0;
@@ -56,8 +57,8 @@ std::size_t scan_word(std::string_view line, std::size_t start, int line_number,
         if (!is_printable(c)) {
             add_error(found, line_number, static_cast<int>(i + 1),
                       "byte " + byte_name(static_cast<unsigned char>(c)) +
-                          " is not printable ASCII: write it \\x" + byte_name(static_cast<unsigned char>(c)).substr(2) +
-                          " inside quotes");
+                          " is not printable ASCII: write it \\x" +
+                          byte_name(static_cast<unsigned char>(c)).substr(2) + " inside quotes");
             bad = true;
             escaped = false;
             continue;
@@ -211,9 +212,24 @@ bool read_number(const source_word& word, std::uint16_t& value, diagnostics& fou
 
 std::string quoted_word(std::string_view text)
 {
+    if (text.size() >= 2 && text.front() == '\'' && text.back() == '\'' && text.size() <= longest_word_told)
+        return std::string(text);
     if (text.size() > longest_word_told)
         return "'" + std::string(text.substr(0, longest_word_told)) + "...'";
     return "'" + std::string(text) + "'";
+}
+
+void tell_missing(diagnostics& found, const source_word& last, const std::string& message)
+{
+    add_error(found, last.line, last.column + static_cast<int>(last.text.size()), message);
+}
+
+std::string listed_words(std::span<const char* const> words)
+{
+    std::string list;
+    for (std::size_t i = 0; i < words.size(); ++i)
+        list += std::string(i == 0 ? "" : i + 1 == words.size() ? " or " : ", ") + words[i];
+    return list;
 }
 
 std::string hex_word(std::uint16_t word)
