@@ -45,6 +45,21 @@ bool is_letter_word(std::string_view text)
     return text.size() == 1 && ((text[0] >= 'a' && text[0] <= 'z') || (text[0] >= 'A' && text[0] <= 'Z'));
 }
 
+// A lone digit among key names reads as the key that types it, where it is
+// a number: 5 is the word 0x0005, the key 5 is '5'. It is refused, to be
+// written either way in full.
+bool read_word_number(binding_reader& p, const source_word& word, std::uint16_t& value)
+{
+    if (word.text.size() == 1 && word.text != "0") {
+        add_error(p.found, word.line, word.column,
+                  "a lone digit is ambiguous: the key that types " + std::string(word.text) + " is '" +
+                      std::string(word.text) + "', the word " + std::string(word.text) + " is 0x000" +
+                      std::string(word.text));
+        return false;
+    }
+    return read_number(word, value, p.found);
+}
+
 void tell_extra(binding_reader& p, const source_word& extra, const char* what_takes)
 {
     add_error(p.found, extra.line, extra.column,
@@ -84,7 +99,7 @@ bool read_key(binding_reader& p, const source_word& part, std::uint16_t& key)
         return true;
     }
     if (is_number_word(part))
-        return read_number(part, key, p.found);
+        return read_word_number(p, part, key);
     if (is_letter_word(part.text)) {
         key = us_keyboard_word(static_cast<unsigned char>(part.text[0]));
         return true;
@@ -144,7 +159,7 @@ bool read_keys(binding_reader& p, const source_word& word, std::array<std::uint1
 void read_number_step(binding_reader& p, const source_word& word, std::vector<std::uint16_t>& steps)
 {
     std::uint16_t value = 0;
-    if (!read_number(word, value, p.found))
+    if (!read_word_number(p, word, value))
         return;
     if (value == 0) {
         add_error(p.found, word.line, word.column, "a step 0 would end the steps");

@@ -397,6 +397,11 @@ TEST(ParseSourceErrors, KeySequences)
          "2:6: error: '\\x01' is no key of a US keyboard: write the key's number"},
         {t + "bind 'a'b function help\n",
          "2:9: error: text after the closing quote: put a blank between two words"},
+        // b beside it is the key b, so 5 would pass for the key 5
+        {t + "bind @o+5 function help\n",
+         "2:9: error: a lone digit is ambiguous: the key that types 5 is '5', the word 5 is 0x0005"},
+        {t + "bind f1 macro help 7\n",
+         "2:20: error: a lone digit is ambiguous: the key that types 7 is '7', the word 7 is 0x0007"},
     });
 }
 
