@@ -1,7 +1,11 @@
-// Writes key set tables and single-key files from plain values, for the tests and the sample generator.
+// Writes key set tables and single-key files from plain values, for the tests and the benchmarks.
 #include "key_set_writer.h"
 
+#include <algorithm>
 #include <span>
+
+#include "file_encode.h"
+#include "key_source.h"
 
 #include "little_endian.h"
 
@@ -28,29 +32,29 @@ std::uint16_t add_pool_text(key_set_image& image, const std::string& text)
 
 std::string key_set_bytes(const key_set_image& image)
 {
-    const std::size_t rows_at = 94;
-    const std::size_t pool_at = rows_at + 10 * image.bindings.size();
-    std::string bytes(pool_at + 2 * image.pool.size(), '\0');
-    const std::span<std::uint8_t> out(reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size());
-    put_le16(out, 0, image.version);
-    put_le16(out, 2, image.last_binding.value_or(static_cast<std::uint16_t>(image.bindings.size() - 1)));
-    put_le16(out, 4, image.last_pool_word.value_or(static_cast<std::uint16_t>(image.pool.size() - 1)));
-    for (std::size_t i = 0; i < image.header_block.size(); ++i)
-        out[6 + i] = image.header_block[i];
-    std::size_t at = rows_at;
+    // Through bindset's encoder, the one writer of tables: every row as its
+    // five words, the pool as it is given.
+    key_source source;
+    source.own_pool = true;
+    source.pool = image.pool;
+    std::copy(image.header_block.begin(), image.header_block.end(), source.header.begin());
     for (const set_binding& b : image.bindings) {
-        put_le16(out, at, b.key1);
-        put_le16(out, at + 2, b.key2);
-        put_le16(out, at + 4, b.key3);
-        put_le16(out, at + 6, b.kind);
-        put_le16(out, at + 8, b.value);
-        at += 10;
+        source_binding row;
+        row.keys = {b.key1, b.key2, b.key3};
+        row.form = entry_form::raw;
+        row.kind = b.kind;
+        row.value = b.value;
+        source.bindings.push_back(row);
     }
-    for (const std::uint16_t word : image.pool) {
-        put_le16(out, at, word);
-        at += 2;
-    }
-    return bytes;
+    std::vector<std::uint8_t> encoded = encode_source(source);
+    // What no source can say: another format, or counts that lie.
+    const std::span<std::uint8_t> out(encoded);
+    put_le16(out, 0, image.version);
+    if (image.last_binding)
+        put_le16(out, 2, *image.last_binding);
+    if (image.last_pool_word)
+        put_le16(out, 4, *image.last_pool_word);
+    return {encoded.begin(), encoded.end()};
 }
 
 std::string single_key_text(const std::vector<long long>& numbers, const std::string& line_end)

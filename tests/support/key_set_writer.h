@@ -1,4 +1,4 @@
-// Writes key set tables and single-key files from plain values, for the tests and the sample generator.
+// Writes key set tables and single-key files from plain values, for the tests and the benchmarks.
 #pragma once
 
 #include <array>
@@ -34,7 +34,7 @@ std::uint16_t add_macro_steps(key_set_image& image, const std::vector<std::uint1
 // on a word of its own; gives its index, the value of a SKRIB binding.
 std::uint16_t add_pool_text(key_set_image& image, const std::string& text);
 
-// The bytes of the .SET file.
+// The bytes of the .SET file, as bindset compiles a source of these rows and this pool.
 std::string key_set_bytes(const key_set_image& image);
 
 // A single-key file: one number a line, each line ended by line_end.
