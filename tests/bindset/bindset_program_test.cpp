@@ -1,6 +1,7 @@
 // The built bindset end to end: its command line, the round trip of the samples, its errors with OUTPUT untouched, and diff.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -164,6 +165,75 @@ TEST_F(Bindset, ErrorsAreToldAtTheirPlaceAndLeaveTheOutputAsItWas)
         EXPECT_EQ(read_file(output), old_output);
         EXPECT_EQ(std::filesystem::last_write_time(path_of(output)), old_time);
     }
+}
+
+TEST_F(Bindset, EveryKindOfErrorLeavesAnExistingOutputAsItWasAndNoFileBeside)
+{
+    struct error_case {
+        std::string source;
+        std::string place;  // FILE:LINE:COL of the first error
+    };
+    const std::string t = "tarvo-keyset 1\n";
+    std::string long_line = t + "# " + std::string(4100, 'x') + "\n";
+    std::string many = t;
+    for (int i = 0; i < 501; ++i) {
+        char line[64];
+        std::snprintf(line, sizeof line, "bind 0x%04X function help\n", 0x1000 + i);
+        many += line;
+    }
+    // six lists of 1001 words each: the sixth goes past the 5050 words of the pool
+    std::string big_pool = t;
+    for (const char* key : {"f1", "f2", "f3", "f4", "f5", "f6"})
+        big_pool += std::string("bind ") + key + " macro \"" + std::string(1000, 'a') + "\"\n";
+    const std::vector<error_case> cases = {
+        {"", "bad.keys: error"},
+        {"tarvo-keyset 2\n", "bad.keys:1:"},
+        {t + "bnid f1 function help\n", "bad.keys:2:1"},
+        {t + "bind f13 function help\n", "bad.keys:2:6"},
+        {t + "bind f1 function serach\n", "bad.keys:2:18"},
+        {t + "bind f1+f2+f3+f4 function help\n", "bad.keys:2:15"},
+        {t + "bind @k++ function help\n", "bad.keys:2:9"},
+        {t + "bind 0x10000 function help\n", "bad.keys:2:6"},
+        {t + "bind f1 macro \"\\q\"\n", "bad.keys:2:16"},
+        {t + "bind f1 macro \"abc\n", "bad.keys:2:15"},
+        {t + std::string("bind f1 macro \"a\0b\"\n", 20), "bad.keys:2:17"},
+        {long_line, "bad.keys:2:4097"},
+        {t + "bind f1 function help\nbind f1 function search\n", "bad.keys:3:6"},
+        {many, "bad.keys:502:1"},
+        {big_pool, "bad.keys:7:"},
+        {t + "bind f1 skrib \"a\\x00b\"\n", "bad.keys:2:15"},
+        {t + "bind f1 character 0x2710\n", "bad.keys:2:19"},
+        {t + "bind f1 macro \"a\\x00\"\n", "bad.keys:2:15"},
+        {t + "bind f1 macro 0x3B00\n", "bad.keys:2:15"},
+        {t + "bind f1 recorded \"a\"\n", "bad.keys:2:9"},
+        {t + "pool 0x0001 0x0000\nbind f1 macro at 0x0002\n", "bad.keys:3:"},
+    };
+    const std::string old_output = read_file(sample("sample.set"));
+    const std::string output = dir.write("out.set", old_output);
+    const auto old_time = std::filesystem::last_write_time(path_of(output));
+    for (const error_case& c : cases) {
+        SCOPED_TRACE(c.place);
+        dir.write("bad.keys", c.source);
+        const program_result result = run({"compile", "-o", "out.set", "bad.keys"});
+        EXPECT_EQ(result.exit_status, input_error);
+        EXPECT_TRUE(result.err.starts_with("bindset: " + c.place)) << result.err;
+        EXPECT_NE(first_line(result.err).find("error: "), std::string::npos) << result.err;
+        EXPECT_EQ(read_file(output), old_output);
+        EXPECT_EQ(std::filesystem::last_write_time(path_of(output)), old_time);
+        std::size_t files = 0;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            ++files;
+        EXPECT_EQ(files, 2u) << "a file was left beside the output";
+    }
+}
+
+TEST_F(Bindset, AFolderAsTheOutputIsRefusedBeforeAnythingIsWritten)
+{
+    std::filesystem::create_directory(dir.path() / "out");
+    const program_result result = run({"compile", "-o", "out", sample("sample.keys")});
+    EXPECT_EQ(result.exit_status, input_error);
+    EXPECT_EQ(result.err, "bindset: out: is a folder, not a file\n");
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "out"));
 }
 
 TEST_F(Bindset, StandardInputIsNamedSoInItsErrors)
