@@ -124,6 +124,10 @@ bool read_any(const char* name, source_form form, bool sources_too, key_source& 
     std::vector<std::uint8_t> bytes;
     if (!read_input(name, bytes))
         return false;
+    if (!sources_too && is_source_text(bytes)) {
+        tell_file_failure(shown_name(name), "error: a source text, which compile reads, not a file to decompile");
+        return false;
+    }
     diagnostics found;
     bool read;
     if (sources_too && is_source_text(bytes))
