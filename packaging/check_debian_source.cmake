@@ -1,10 +1,12 @@
 # Checks that the Debian source package in debian/ says what the build says:
 # debian/changelog is the changelog written from NEWS.md (so its newest entry
 # is the project's version), debian/copyright the one written from LICENSE,
-# and the maintainer that of the CPack package.
+# and the maintainer and the description those of the CPack package.
 #
 #   cmake -DSOURCE=source-folder -DWORK=scratch-folder -DVERSION=1.2.0 -DMAINTAINER="Name <address>"
-#         -DEPOCH=1 -DEPOCH_SINCE=1.1.0 -P check_debian_source.cmake
+#         -DEPOCH=1 -DEPOCH_SINCE=1.1.0 -DDESCRIPTION=description-file -P check_debian_source.cmake
+#
+# The description file holds the Description field as debian/control writes it.
 file(MAKE_DIRECTORY "${WORK}")
 execute_process(COMMAND "${CMAKE_COMMAND}" -DNEWS=${SOURCE}/NEWS.md -DOUTPUT=${WORK}/changelog -DPACKAGE=tarvo-tools
   -DVERSION=${VERSION} -DMAINTAINER=${MAINTAINER} -DEPOCH=${EPOCH} -DEPOCH_SINCE=${EPOCH_SINCE}
@@ -30,7 +32,21 @@ file(STRINGS "${SOURCE}/debian/control" maintainer REGEX "^Maintainer: ")
 if(NOT maintainer STREQUAL "Maintainer: ${MAINTAINER}")
   string(APPEND failures "debian/control has \"${maintainer}\", the CPack package \"${MAINTAINER}\"\n")
 endif()
+# The Description field runs from its first line to the end of the package's
+# paragraph, the last of debian/control.
+file(READ "${SOURCE}/debian/control" control)
+file(READ "${DESCRIPTION}" description)
+string(FIND "${control}" "\nDescription: " at)
+if(at EQUAL -1)
+  string(APPEND failures "debian/control has no Description field\n")
+else()
+  math(EXPR at "${at} + 1")
+  string(SUBSTRING "${control}" ${at} -1 committed_description)
+  if(NOT committed_description STREQUAL description)
+    string(APPEND failures "debian/control describes the package otherwise than the CPack package (${DESCRIPTION})\n")
+  endif()
+endif()
 if(failures)
   message(FATAL_ERROR "${failures}")
 endif()
-message(STATUS "debian/ holds version ${VERSION}, the changelog from NEWS.md and the copyright from LICENSE")
+message(STATUS "debian/ holds version ${VERSION}, the changelog from NEWS.md, the copyright from LICENSE, the CPack package's maintainer and description")

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Installs a build into /usr/local, in a mount namespace of its own where
 # /usr/local is an empty tmpfs, and asks bash, zsh and fish, each as it is
-# configured when first installed, for the completion of both programs.
+# configured when first installed, for the completion of the three programs.
 #
 #   packaging/local_completions.sh [BUILD_FOLDER]      (as root)
 #
 # Prints one line of what it found; the status is 0 when all three shells
-# complete both programs.
+# complete every program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -27,7 +27,7 @@ check() {
         missing+=("$shell:$program")
     fi
 }
-for program in bindlist optctl; do
+for program in bindlist bindset optctl; do
     # bash-completion loads a command's file on its first completion.
     check bash "$program" bash --norc --noprofile -c \
         "source /usr/share/bash-completion/bash_completion; __load_completion $program && complete -p $program"
@@ -48,4 +48,4 @@ fi
 unset_note="fish without XDG_DATA_DIRS finds them too"
 env -i HOME="$home" PATH=/usr/local/bin:/usr/bin:/bin fish -c "complete -C 'bindlist ' >/dev/null; complete -c bindlist" |
     grep -q . || unset_note="fish without XDG_DATA_DIRS looks only under its own prefix"
-echo "completions under /usr/local: bash, zsh and fish complete bindlist and optctl ($unset_note)"
+echo "completions under /usr/local: bash, zsh and fish complete bindlist, bindset and optctl ($unset_note)"
