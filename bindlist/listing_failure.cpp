@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "standard_output.h"
 #include "visible_text.h"
 
 namespace {
@@ -18,7 +19,7 @@ bool looks_like_an_option(const char* file_name)
 
 void report_listing_failure(const char* file_name, const char* what, int system_error)
 {
-    std::fflush(stdout);
+    output_reached();  // keeps the cause, should standard output fail here
     std::fputs("bindlist: ", stderr);
     put_outside_text(stderr, file_name);
     std::fprintf(stderr, ": %s", what);
