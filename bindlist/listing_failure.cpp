@@ -15,6 +15,13 @@ bool looks_like_an_option(const char* file_name)
     return file_name[0] == '-' && file_name[1] != '\0';
 }
 
+// The system's reason in words. A sharing violation, which is what EBUSY
+// stands for here, is said plainly: some C libraries call it "Resource device".
+const char* reason_text(int system_error)
+{
+    return system_error == EBUSY ? "another program holds it open" : std::strerror(system_error);
+}
+
 }  // namespace
 
 void report_listing_failure(const char* file_name, const char* what, int system_error)
@@ -24,7 +31,7 @@ void report_listing_failure(const char* file_name, const char* what, int system_
     put_outside_text(stderr, file_name);
     std::fprintf(stderr, ": %s", what);
     if (system_error != 0)
-        std::fprintf(stderr, ": %s", std::strerror(system_error));
+        std::fprintf(stderr, ": %s", reason_text(system_error));
     if (system_error == ENOENT && looks_like_an_option(file_name))
         std::fputs(" (for the options, see bindlist --help)", stderr);
     std::fputs("\n", stderr);

@@ -1,6 +1,7 @@
 // The option block read without a word on standard output, so that a script's standard output holds only its result.
 #include "tail_read.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -50,7 +51,10 @@ void report_tail_read_failure(const std::string& path, const block_in_tail& foun
         return;
     case tail_read_result::cannot_open:
         std::fputs(": cannot be opened", stderr);
-        if (found.system_error != 0)
+        // EBUSY stands for a sharing violation, which some C libraries call "Resource device".
+        if (found.system_error == EBUSY)
+            std::fputs(": another program holds it open", stderr);
+        else if (found.system_error != 0)
             std::fprintf(stderr, ": %s", std::strerror(found.system_error));
         std::fputs("\n", stderr);
         return;

@@ -23,7 +23,7 @@ TEST(ScriptedOptions, ResultsAndMessagesEndTheirLinesInCarriageReturnAndLineFeed
 
 // The running editor holds its executable against writers: --get reads it,
 // a --set that changes nothing succeeds, and one that changes a value is
-// refused with the menu's lines, nothing written.
+// refused in one line, nothing written.
 TEST(ScriptedOptions, AnExecutableHeldAgainstWritersIsReadButNeverWritten)
 {
     temp_dir dir;
@@ -43,7 +43,7 @@ TEST(ScriptedOptions, AnExecutableHeldAgainstWritersIsReadButNeverWritten)
 
     const program_result refused = run_optctl({"--set", "skrib_stack_size=800", target}, "");
     EXPECT_EQ(refused.out, "");
-    EXPECT_EQ(refused.err, "Unable to open " + target + ".Unable to update [" + target + "]!!\n");
+    EXPECT_EQ(refused.err, "optctl: " + target + ": the file is locked by another program\n");
     EXPECT_EQ(refused.exit_status, 1);
     EXPECT_EQ(read_file(target), bytes);
 }
