@@ -116,7 +116,6 @@ source_failure print_single_key_report(std::FILE* file, int& system_error)
     single_key_walk walk;
     start_single_key_walk(file, walk);
     binding_description description{};
-    errno = 0;
     source_failure failure = describe_single_key(walk, description);
     if (failure == source_failure::none) {
         std::putchar('\n');
@@ -128,6 +127,7 @@ source_failure print_single_key_report(std::FILE* file, int& system_error)
         // A read error among the steps cut the report short: it is no report.
         failure = single_key_walk_outcome(walk);
     }
+    // The failed read set errno last, unless a failed write came after it.
     system_error = failure == source_failure::read_error ? errno : 0;
     return failure;
 }

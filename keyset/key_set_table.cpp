@@ -62,10 +62,11 @@ table_read read_key_set(const char* file_name, table_read_cause& cause)
     }
     // A file shorter than its counts says is no error: the loader reads what
     // is missing as zeros.
-    errno = 0;
+    // errno is left alone unless the read fails: a failed write to standard
+    // output before it keeps its cause there.
     const std::size_t got = std::fread(read_buffer, 1, sizeof read_buffer, file);
     const bool read_failed = std::ferror(file) != 0;
-    cause.system_error = errno;
+    cause.system_error = read_failed ? errno : 0;
     std::fclose(file);
     if (read_failed) {
         cause.outcome = table_read::read_error;
