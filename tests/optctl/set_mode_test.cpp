@@ -36,6 +36,9 @@ TEST(SetMode, StoresEveryAssignmentInTheBlockAndNothingElse)
         {{"--set", "skrib_functions=4000", "tq.exe", "--set", "bucket_size=2048", "--set", "skrib_stack_size=00800"},
          {2048, 5120, 800, 1000, 4000, 0xBEEF, 0x1234}},
         {{"--set", "bucket_count=1024", "--", "tq.exe"}, with_word(1, 1024)},
+        // Lines of optctl.exe --get through xargs keep their carriage return.
+        {{"--set", "bucket_size=8192\r", "--set", "skrib_functions=100\r"},
+         {8192, 5120, 500, 1000, 100, 0xBEEF, 0x1234}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[1]);
