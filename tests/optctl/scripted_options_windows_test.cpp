@@ -48,4 +48,28 @@ TEST(ScriptedOptions, AnExecutableHeldAgainstWritersIsReadButNeverWritten)
     EXPECT_EQ(read_file(target), bytes);
 }
 
+// A program that has the executable open for writing keeps the save out,
+// and the dry run sees it with an open for reading alone. One that only
+// holds it against writers, as above, is seen by the save alone: only an
+// open that asks to write meets it.
+TEST(ScriptedOptions, ADryRunSeesAWriterThatKeepsTheSaveOut)
+{
+    temp_dir dir;
+    const std::string bytes = executable_bytes(80000, marker_at);
+    const std::string target = dir.write("tq.exe", bytes);
+    const file_held_open writer(target, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE);
+    ASSERT_TRUE(writer.held());
+    for (const bool dry_run : {true, false}) {
+        SCOPED_TRACE(dry_run ? "dry run" : "real run");
+        std::vector<std::string> args = {"--set", "skrib_stack_size=800", target};
+        if (dry_run)
+            args.push_back("--dry-run");
+        const program_result result = run_optctl(args, "");
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, "optctl: " + target + ": the file is locked by another program\n");
+        EXPECT_EQ(result.exit_status, 1);
+    }
+    EXPECT_EQ(read_file(target), bytes);
+}
+
 }  // namespace
