@@ -66,7 +66,8 @@ void report_table_failure(const char* file_name, const table_read_cause& cause)
         break;
     case table_misfit::other_version:
         std::snprintf(what, sizeof what, "not a key set table of version %u (its first word is %u)",
-                      static_cast<unsigned>(set_version), static_cast<unsigned>(static_cast<std::uint16_t>(cause.word)));
+                      static_cast<unsigned>(set_version),
+                      static_cast<unsigned>(static_cast<std::uint16_t>(cause.word)));
         break;
     case table_misfit::bindings_count:
         if (count < 0)

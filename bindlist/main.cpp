@@ -17,7 +17,7 @@ namespace {
 constexpr int exit_report_ran = 0;        // an empty table counts as a report
 constexpr int exit_file_unusable = 1;     // missing, unreadable, incompatible or unreadable numbers
 constexpr int exit_output_failed = 1;     // the report could not be written whole
-constexpr int exit_wrong_arguments = 2;   // a usage error, the old usage text, or the switch with the wrong number of files
+constexpr int exit_wrong_arguments = 2;   // a usage error, the old usage text, or the switch without one file
 
 // The old forms' usage text, on standard output after the credit lines.
 void print_old_usage()

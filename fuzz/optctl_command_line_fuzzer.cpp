@@ -60,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const bool fails = command.mode == command_mode::usage_error || command.mode == command_mode::refused;
     require(fails == (command.problem != command_problem::none));
-    const bool names_a_word = command.mode == command_mode::refused || command.problem == command_problem::unknown_option;
+    const bool names_a_word =
+        command.mode == command_mode::refused || command.problem == command_problem::unknown_option;
     require(names_a_word || command.subject.empty());
     if (names_a_word)
         require(points_into(command.subject, words));

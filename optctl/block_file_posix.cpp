@@ -29,7 +29,8 @@ block_file open_block_file(const std::string& path, block_file_mode mode, open_r
         // A read-only mount or a file without write permission refuses the
         // open itself, for a user who may not write it.
         if (mode == block_file_mode::read_write && (errno == EROFS || errno == EACCES || errno == EPERM)) {
-            const int readable = above_standard_descriptors(open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+            const int readable =
+                above_standard_descriptors(open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
             if (readable >= 0) {
                 why = open_refusal::read_only;
                 close(readable);

@@ -89,7 +89,8 @@ block_file open_block_file(const std::string& path, block_file_mode mode, open_r
 bool block_file_is_regular(block_file file)
 {
     BY_HANDLE_FILE_INFORMATION information{};
-    return GetFileType(handle_of(file)) == FILE_TYPE_DISK && GetFileInformationByHandle(handle_of(file), &information) &&
+    return GetFileType(handle_of(file)) == FILE_TYPE_DISK &&
+           GetFileInformationByHandle(handle_of(file), &information) &&
            (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 

@@ -7,7 +7,17 @@ namespace {
 
 constexpr std::string_view end_of_options = "--";
 
-enum class word_kind { help, version, get, set, set_without_assignment, dry_run, end_of_options, unknown_option, operand };
+enum class word_kind {
+    help,
+    version,
+    get,
+    set,
+    set_without_assignment,
+    dry_run,
+    end_of_options,
+    unknown_option,
+    operand,
+};
 
 bool is_option_word(std::string_view word)
 {

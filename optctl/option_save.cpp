@@ -132,7 +132,8 @@ save_outcome save_option_copy()
     failure_cause = {};
     for (int opening = 1;; ++opening) {
         const block_file file =
-            open_block_file(target_name, block_file_mode::read_write, &failure_cause.refusal, &failure_cause.system_error);
+            open_block_file(target_name, block_file_mode::read_write, &failure_cause.refusal,
+                            &failure_cause.system_error);
         if (file == no_block_file)
             return save_outcome::not_writable;
         const lock_result lock = lock_block_file(file, interruption_requested);
@@ -196,7 +197,8 @@ constexpr std::array<outcome_meaning, 12> outcome_meanings = {{
     {save_outcome::locked, false, "the file is locked by another program"},
     {save_outcome::interrupted, false, "the save was interrupted before anything was written"},
     {save_outcome::replaced, false, "the name now leads to another file"},
-    {save_outcome::no_block, false, "no option block in the last 50000 bytes any more: the file changed since it was read"},
+    {save_outcome::no_block, false,
+     "no option block in the last 50000 bytes any more: the file changed since it was read"},
     {save_outcome::block_changed, false, "the option block changed since it was read"},
     {save_outcome::size_limited, false, "the file size limit ends inside the option block"},
     {save_outcome::write_failed, false, nullptr},  // said with the system's reason

@@ -1,4 +1,4 @@
-// Reading the option block for a script or the menu: read-only, unlocked, one tail of the file, and why it failed as a value.
+// Reading the option block for the menu and the scripts: read-only, unlocked, one tail, and why it failed as a value.
 #pragma once
 
 #include <array>

@@ -45,8 +45,8 @@ TEST_F(Bindlist, ReadOnlySingleKeyFilesGetNoReport)
         SCOPED_TRACE(mode);
         ASSERT_EQ(chmod(path.c_str(), mode), 0);
         expect_run({"-s", "locked.key"}, "Single Key Save of [locked.key]\n", file_unusable,
-                   failure_line("locked.key",
-                                "a single-key file must be writable, as the editor opens it for update: Permission denied"));
+                   failure_line("locked.key", "a single-key file must be writable, as the editor opens it for "
+                                              "update: Permission denied"));
     }
     // Any write permission bit is enough, for whoever may open it so.
     ASSERT_EQ(chmod(path.c_str(), geteuid() == 0 ? 0020 : 0600), 0);

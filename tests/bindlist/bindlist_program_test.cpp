@@ -346,7 +346,8 @@ TEST_F(Bindlist, SingleKeyFailuresSayWhetherTheFileIsATable)
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.file);
-        expect_run({"-s", r.file}, "Single Key Save of ["s + r.file + "]\n", file_unusable, failure_line(r.file, r.why));
+        expect_run({"-s", r.file}, "Single Key Save of ["s + r.file + "]\n", file_unusable,
+                   failure_line(r.file, r.why));
     }
 }
 

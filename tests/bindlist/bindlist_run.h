@@ -90,8 +90,9 @@ protected:
         for (const single_key_case& c : cases) {
             SCOPED_TRACE(c.what);
             dir.write("one.key", c.text);
+            const std::string why = "not a single-key file: its five leading numbers are missing";
             expect_run({"-s", "one.key"}, "Single Key Save of [one.key]\n" + c.after_heading, c.status,
-                       c.status == report_ran ? "" : failure_line("one.key", "not a single-key file: its five leading numbers are missing"));
+                       c.status == report_ran ? "" : failure_line("one.key", why));
         }
     }
 

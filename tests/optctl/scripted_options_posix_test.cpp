@@ -101,7 +101,8 @@ TEST(ScriptedOptions, GetAndDryRunOpenForReadingOnlyAndTakeNoLock)
         // A save waits two seconds for a lock; these must not wait at all.
         {{"--get"}, 0, "", 1500},
         {{"--get", "bucket_count"}, 0, "", 1500},
-        {{"--set", "bucket_size=8192", "--dry-run"}, 1, "optctl: tq.exe: the file is locked by another program\n", 10000},
+        {{"--set", "bucket_size=8192", "--dry-run"}, 1, "optctl: tq.exe: the file is locked by another program\n",
+         10000},
         // Nothing would change: no save, so the lock is no matter.
         {{"--set", "bucket_size=2048", "--dry-run"}, 0, "", 1500},
     };
