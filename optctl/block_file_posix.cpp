@@ -26,6 +26,9 @@ block_file open_block_file(const std::string& path, block_file_mode mode, open_r
     const int file = above_standard_descriptors(open(path.c_str(), flags));
     if (file < 0) {
         reason = errno;
+        // A folder opens for reading only; for writing it is refused as what it is.
+        if (errno == EISDIR)
+            why = open_refusal::not_a_file;
         // A read-only mount or a file without write permission refuses the
         // open itself, for a user who may not write it.
         if (mode == block_file_mode::read_write && (errno == EROFS || errno == EACCES || errno == EPERM)) {
