@@ -1,8 +1,10 @@
 // The listing: a binding's description as the report lines of the old tool, with outside text made visible at a terminal.
 #include "binding_listing.h"
 
+#include <cerrno>
 #include <cstring>
 
+#include "listing_failure.h"
 #include "visible_text.h"
 
 namespace {
@@ -105,37 +107,61 @@ void list_entry(std::int16_t position)
     print_listing_entry(describe_table_binding(position), table_step_labels);
 }
 
-int list_single_key_file(const char* file_name)
-{
-    single_key_walk walk;
-    const source_failure failure = open_single_key_source(file_name, walk);
-    // The listing ends quietly after its heading, as ever; only a pipe, which
-    // could be taken for a file, is said to be none.
-    if (failure == source_failure::fifo) {
-        std::fputs("bindlist: ", stderr);
-        put_outside_text(stderr, file_name);
-        std::fprintf(stderr, ": %s\n", source_failure_text(failure));
-    }
-    if (failure != source_failure::none)
-        return 0;
-    const int status = report_single_key(walk.file);
-    close_single_key_source(walk);
-    return status;
-}
+namespace {
 
-int report_single_key(std::FILE* file)
+// The report of a single-key file open for reading, from where it stands;
+// none once it printed one whole.
+source_failure print_single_key_report(std::FILE* file, int& system_error)
 {
     single_key_walk walk;
     start_single_key_walk(file, walk);
     binding_description description{};
-    if (describe_single_key(walk, description) != source_failure::none)
-        return 0;
-    std::putchar('\n');
-    print_listing_entry(description, single_key_step_labels);
-    while (description.more_steps) {
-        describe_more_steps(walk, description);
-        print_listing_steps(description, single_key_step_labels);
+    source_failure failure = describe_single_key(walk, description);
+    if (failure == source_failure::none) {
+        std::putchar('\n');
+        print_listing_entry(description, single_key_step_labels);
+        while (description.more_steps) {
+            describe_more_steps(walk, description);
+            print_listing_steps(description, single_key_step_labels);
+        }
+        // A read error among the steps cut the report short: it is no report.
+        failure = single_key_walk_outcome(walk);
     }
-    // A read error among the steps cut the report short: it is no report.
-    return single_key_walk_outcome(walk) == source_failure::none ? 1 : 0;
+    // The failed read set errno last, unless a failed write came after it.
+    system_error = failure == source_failure::read_error ? errno : 0;
+    return failure;
+}
+
+// Whether the file begins as a key set table does: its version word, 310,
+// which no single-key file begins with, as its second byte is no digit.
+bool begins_as_key_set_table(std::FILE* file)
+{
+    unsigned char first[2] = {};
+    std::rewind(file);
+    return std::fread(first, 1, sizeof first, file) == sizeof first &&
+           (first[0] | first[1] << 8) == set_version;
+}
+
+}  // namespace
+
+int list_single_key_file(const char* file_name)
+{
+    single_key_walk walk;
+    int system_error = 0;
+    source_failure failure = open_single_key_source(file_name, walk, system_error);
+    bool holds_table = false;
+    if (failure == source_failure::none) {
+        failure = print_single_key_report(walk.file, system_error);
+        holds_table = failure == source_failure::short_file && begins_as_key_set_table(walk.file);
+        close_single_key_source(walk);
+    }
+    // The report ends after its heading, as ever; standard error says why.
+    report_single_key_failure(file_name, failure, system_error, holds_table);
+    return failure == source_failure::none ? 1 : 0;
+}
+
+int report_single_key(std::FILE* file)
+{
+    int system_error = 0;
+    return print_single_key_report(file, system_error) == source_failure::none ? 1 : 0;
 }

@@ -40,7 +40,8 @@ void list_entry(std::int16_t position);
 // Prints the report of the named single-key file. Gives 1 when it printed
 // one, 0 when the file cannot be opened for reading, counts as read-only or
 // is no regular file, or its five leading numbers cannot all be read
-// (nothing is printed then), and 0 as well when a read error cut the report short.
+// (nothing is printed then), and 0 as well when a read error cut the report
+// short; then one line on standard error names the file and the cause.
 int list_single_key_file(const char* file_name);
 
 // Prints the report of a single-key file already open for reading, from where

@@ -16,11 +16,17 @@ bool is_single_key_switch(const char* argument)
     return is(argument, "-s") || is(argument, "-S");
 }
 
-bindlist_command usage_error(const char* reason)
+bool looks_like_long_option(const char* argument)
+{
+    return std::strncmp(argument, "--", 2) == 0;
+}
+
+bindlist_command usage_error(const char* reason, const char* word = nullptr)
 {
     bindlist_command command;
     command.action = command_action::usage_error;
     command.reason = reason;
+    command.word = word;
     return command;
 }
 
@@ -32,6 +38,7 @@ bindlist_command parse_command_line(int argc, const char* const* argv)
     bool single_key = false;
     int operands = 0;           // files, and the switch as the first one
     const char* first_file = nullptr;
+    const char* unknown_option = nullptr;
     bool options_ended = false;
     for (int i = 1; i < argc; ++i) {
         const char* argument = argv[i];
@@ -56,6 +63,11 @@ bindlist_command parse_command_line(int argc, const char* const* argv)
                 html = true;
                 continue;
             }
+            if (looks_like_long_option(argument)) {
+                if (unknown_option == nullptr)
+                    unknown_option = argument;
+                continue;
+            }
             if (operands == 0 && is_single_key_switch(argument)) {
                 single_key = true;
                 ++operands;
@@ -76,6 +88,8 @@ bindlist_command parse_command_line(int argc, const char* const* argv)
         command.action = command_action::version;
         return command;
     }
+    if (unknown_option != nullptr)
+        return usage_error("unknown option", unknown_option);
     command.mode = single_key ? file_mode::single_key : file_mode::table;
     if (!json && !html) {
         // The old forms, as they always were.

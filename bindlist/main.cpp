@@ -5,6 +5,8 @@
 #include "binding_listing.h"
 #include "command_line.h"
 #include "json_report.h"
+#include "key_set_table.h"
+#include "listing_failure.h"
 #include "program_entry.h"
 #include "standard_output.h"
 #include "tool_version.h"
@@ -15,7 +17,7 @@ namespace {
 constexpr int exit_report_ran = 0;        // an empty table counts as a report
 constexpr int exit_file_unusable = 1;     // missing, unreadable, incompatible or unreadable numbers
 constexpr int exit_output_failed = 1;     // the report could not be written whole
-constexpr int exit_wrong_arguments = 2;   // a usage text, or the switch with the wrong number of files
+constexpr int exit_wrong_arguments = 2;   // a usage error, the old usage text, or the switch without one file
 
 // The old forms' usage text, on standard output after the credit lines.
 void print_old_usage()
@@ -43,8 +45,17 @@ void print_help(std::FILE* stream)
                "  --version  print the version and exit\n"
                "  --         end of the options: what follows is a file name\n"
                "\n"
-               "Exit status: 0 when the report was written, 1 when the file or the\n"
-               "output failed, 2 for a wrong command line.\n",
+               "Exit status:\n"
+               "  0  the report was written, an empty table's too\n"
+               "  1  the file could not be used, or the report not written whole:\n"
+               "     one line on standard error says why\n"
+               "  2  a wrong command line: an unknown option, no file, or too many\n"
+               "\n"
+               "Examples:\n"
+               "  bindlist examples/sample.set\n"
+               "  bindlist --html examples/sample.set > sample.html\n"
+               "\n"
+               "See bindlist(1) for more.\n",
                stream);
 }
 
@@ -62,8 +73,11 @@ int list_table(const char* file_name)
     std::fputs("Table Info of [", stdout);
     put_outside_text(stdout, file_name);
     std::fputs("]\n", stdout);
-    if (load_key_set(file_name) == 0)
+    table_read_cause cause;
+    if (load_key_set(file_name, cause) == 0) {
+        report_table_failure(file_name, cause);
         return exit_file_unusable;
+    }
     build_name_index();
     // A report that cannot be written ends at its first failed write.
     for (int position = 0; position <= key_set_table.last_binding && !output_failed(); ++position)
@@ -79,10 +93,17 @@ int list_single_key(const char* file_name)
     return list_single_key_file(file_name) != 0 ? exit_report_ran : exit_file_unusable;
 }
 
-int usage_error(const char* reason)
+// One line of what is wrong, and where to read more: the whole usage text
+// would bury the line.
+int usage_error(const char* reason, const char* word)
 {
-    std::fprintf(stderr, "bindlist: %s\n", reason);
-    print_help(stderr);
+    std::fprintf(stderr, "bindlist: %s", reason);
+    if (word != nullptr) {
+        std::fputs(" '", stderr);
+        put_outside_text(stderr, word);
+        std::fputs("'", stderr);
+    }
+    std::fputs("\nTry 'bindlist --help' for more information.\n", stderr);
     return exit_wrong_arguments;
 }
 
@@ -113,7 +134,7 @@ int run(const bindlist_command& command)
         std::printf("bindlist (Tarvo tools) %s\n", tools_version);
         return exit_report_ran;
     case command_action::usage_error:
-        return usage_error(command.reason);
+        return usage_error(command.reason, command.word);
     case command_action::old_usage:
         print_credit_lines();
         print_old_usage();

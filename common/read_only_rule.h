@@ -6,6 +6,8 @@
 struct opened_file_status {
     bool stored;     // a file on storage, rather than a pipe, a terminal or another device
     bool read_only;  // by the rule below
+    // read_only: why, as an errno value for the message (EACCES, EROFS, EPERM, ...).
+    int read_only_reason;
 };
 
 // file is the one the caller holds open: its descriptor on POSIX, its handle

@@ -3,15 +3,18 @@
 
 #include <windows.h>
 
+#include <cerrno>
+
 static_assert(sizeof(std::intptr_t) >= sizeof(HANDLE), "a handle must fit in an intptr_t");
 
 opened_file_status status_of_opened_file(std::intptr_t file, const char*)
 {
     const HANDLE handle = reinterpret_cast<HANDLE>(file);
     if (GetFileType(handle) != FILE_TYPE_DISK)
-        return {false, false};
+        return {false, false, 0};
     BY_HANDLE_FILE_INFORMATION information{};
     if (!GetFileInformationByHandle(handle, &information))
-        return {true, true};
-    return {true, (information.dwFileAttributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0};
+        return {true, true, EACCES};
+    const bool read_only = (information.dwFileAttributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0;
+    return {true, read_only, read_only ? EACCES : 0};
 }

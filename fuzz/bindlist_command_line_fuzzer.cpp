@@ -44,13 +44,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
 
     // What the words say, worked out here the plain way.
-    bool help = false, version = false, json = false, html = false;
+    bool help = false, version = false, json = false, html = false, unknown = false;
     for (int i = 1; i < argc && !is(argv[i], "--"); ++i) {
         help = help || is(argv[i], "--help");
         version = version || is(argv[i], "--version");
         json = json || is(argv[i], "--json");
         html = html || is(argv[i], "--html");
+        unknown = unknown || (std::strncmp(argv[i], "--", 2) == 0 && !is(argv[i], "--help") &&
+                              !is(argv[i], "--version") && !is(argv[i], "--json") && !is(argv[i], "--html"));
     }
+    // An unknown option is a usage error in every form, after --help and --version.
+    if (unknown && !help && !version && (command.action != command_action::usage_error || command.word == nullptr))
+        std::abort();
     const command_action expected_first = help ? command_action::help : command_action::version;
     if ((help || version) != (command.action == command_action::help || command.action == command_action::version))
         std::abort();

@@ -60,9 +60,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const bool fails = command.mode == command_mode::usage_error || command.mode == command_mode::refused;
     require(fails == (command.problem != command_problem::none));
-    require(command.mode == command_mode::refused || command.subject.empty());
-    if (command.mode == command_mode::refused)
+    const bool names_a_word =
+        command.mode == command_mode::refused || command.problem == command_problem::unknown_option;
+    require(names_a_word || command.subject.empty());
+    if (names_a_word)
         require(points_into(command.subject, words));
+    // An unknown option is a word of two dashes before the end of the options.
+    if (command.problem == command_problem::unknown_option)
+        require(command.subject.starts_with("--") && command.subject != "--");
     require(!command.dry_run || command.mode == command_mode::set);
     require(command.mode == command_mode::set || command.assignment_count == 0);
     require(command.assignment_count <= option_rows.size());

@@ -1,6 +1,7 @@
 // The walk that describes bindings: what a kind and value stand for, the steps of a macro, a table in name order, a single-key file as it is read.
 #include "binding_description.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "function_names.h"
@@ -237,8 +238,15 @@ binding_description describe_table_binding(int position)
 
 source_failure open_single_key_source(const char* file_name, single_key_walk& walk)
 {
+    int unused = 0;
+    return open_single_key_source(file_name, walk, unused);
+}
+
+source_failure open_single_key_source(const char* file_name, single_key_walk& walk, int& system_error)
+{
     single_key_refusal refused = single_key_refusal::none;
     std::FILE* file = open_single_key_untouched(file_name, &refused);
+    system_error = file == nullptr ? errno : 0;
     if (file == nullptr) {
         switch (refused) {
         case single_key_refusal::read_only:

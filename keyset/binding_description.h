@@ -131,6 +131,10 @@ struct single_key_walk {
 // read-only one, a pipe or a device.
 source_failure open_single_key_source(const char* file_name, single_key_walk& walk);
 
+// The same, and for a failure the system's reason as an errno value: that of
+// the failed open, the read-only rule's, or EISDIR for a folder.
+source_failure open_single_key_source(const char* file_name, single_key_walk& walk, int& system_error);
+
 // Starts the walk on a file already open for reading, from where it stands;
 // the caller keeps it.
 void start_single_key_walk(std::FILE* file, single_key_walk& walk);

@@ -2,6 +2,7 @@
 #include "key_set_table.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <cstdio>
 #include <span>
@@ -59,17 +60,56 @@ int loaded_or_told(table_read outcome)
 
 table_read read_key_set(const char* file_name)
 {
+    table_read_cause unused;
+    return read_key_set(file_name, unused);
+}
+
+table_read read_key_set(const char* file_name, table_read_cause& cause)
+{
+    cause = {};
     std::FILE* file = open_table_untouched(file_name);
-    if (file == nullptr)
-        return table_read::cannot_open;
+    if (file == nullptr) {
+        cause.outcome = table_read::cannot_open;
+        cause.system_error = errno;
+        return cause.outcome;
+    }
     // A file shorter than its counts says is no error: the loader reads what
     // is missing as zeros.
+    // errno is left alone unless the read fails: a failed write to standard
+    // output before it keeps its cause there.
     const std::size_t got = std::fread(read_buffer, 1, sizeof read_buffer, file);
     const bool read_failed = std::ferror(file) != 0;
+    cause.system_error = read_failed ? errno : 0;
     std::fclose(file);
-    if (read_failed)
-        return table_read::read_error;
-    return read_key_set_image(std::span<const std::uint8_t>(read_buffer, got));
+    if (read_failed) {
+        cause.outcome = table_read::read_error;
+        return cause.outcome;
+    }
+    const std::span<const std::uint8_t> image(read_buffer, got);
+    const table_read outcome = read_key_set_image(image);
+    cause = outcome == table_read::incompatible ? misfit_of_image(image) : table_read_cause{};
+    return outcome;
+}
+
+table_read_cause misfit_of_image(std::span<const std::uint8_t> image)
+{
+    const std::span<const std::uint8_t> bytes = image.first(std::min(image.size(), max_set_read));
+    const auto version = le16_at(bytes, set_version_offset);
+    const auto last_binding = static_cast<std::int16_t>(le16_at(bytes, last_binding_offset));
+    const auto last_pool_word = static_cast<std::int16_t>(le16_at(bytes, last_pool_word_offset));
+    table_read_cause cause;
+    cause.outcome = table_read::incompatible;
+    if (bytes.empty())
+        cause.misfit = table_misfit::empty;
+    else if (version != set_version)
+        cause = {table_read::incompatible, 0, table_misfit::other_version, static_cast<std::int16_t>(version)};
+    else if (!fits(last_binding, max_bindings))
+        cause = {table_read::incompatible, 0, table_misfit::bindings_count, last_binding};
+    else if (!fits(last_pool_word, max_pool_words))
+        cause = {table_read::incompatible, 0, table_misfit::pool_count, last_pool_word};
+    else
+        cause.outcome = table_read::loaded;
+    return cause;
 }
 
 table_read read_key_set_image(std::span<const std::uint8_t> image)
@@ -97,6 +137,11 @@ table_read read_key_set_image(std::span<const std::uint8_t> image)
 int load_key_set(const char* file_name)
 {
     return loaded_or_told(read_key_set(file_name));
+}
+
+int load_key_set(const char* file_name, table_read_cause& cause)
+{
+    return loaded_or_told(read_key_set(file_name, cause));
 }
 
 int load_key_set_image(std::span<const std::uint8_t> image)

@@ -70,6 +70,29 @@ enum class table_read : std::uint8_t {
 // nothing. A table that is not loaded leaves key_set_table as it was.
 table_read read_key_set(const char* file_name);
 
+// Which check a table that was read and is not loaded failed.
+enum class table_misfit : std::uint8_t {
+    none,
+    empty,           // the file holds no byte at all
+    other_version,   // its first word is not set_version
+    bindings_count,  // last_binding is below -1 or leaves no room in the table
+    pool_count,      // last_pool_word likewise
+};
+
+// Why read_key_set did not load a table, for a message that says it.
+struct table_read_cause {
+    table_read outcome = table_read::loaded;
+    int system_error = 0;  // cannot_open, read_error: the errno value of the failed call
+    table_misfit misfit = table_misfit::none;  // incompatible: the check it failed
+    std::int16_t word = 0;  // other_version: the first word; a count: the count's word, as stored
+};
+
+// read_key_set, and why it did not load the table.
+table_read read_key_set(const char* file_name, table_read_cause& cause);
+
+// Which check an image that read_key_set_image refuses fails; none for one it loads.
+table_read_cause misfit_of_image(std::span<const std::uint8_t> image);
+
 // Loads a table from the bytes of a file already read, as read_key_set does
 // after its read: bytes past the image, or past the first max_set_read of it,
 // count as zeros. Gives loaded or incompatible.
@@ -79,6 +102,9 @@ table_read read_key_set_image(std::span<const std::uint8_t> image);
 // output for a table of another format or counts that do not fit. Gives 1
 // when it loaded, else 0.
 int load_key_set(const char* file_name);
+
+// load_key_set, and why it did not load the table.
+int load_key_set(const char* file_name, table_read_cause& cause);
 
 // The same after a read: read_key_set_image with the listing's message.
 int load_key_set_image(std::span<const std::uint8_t> image);

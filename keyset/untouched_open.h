@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <cstdio>
 
+// Each open below that gives nullptr leaves the system's reason in errno:
+// that of the failed call, EISDIR for a folder, and for a read-only
+// single-key file the read-only rule's.
+
 // Opens a key set table for reading, in binary, or gives nullptr. Where the
 // system allows it (to the file's owner and to root on POSIX, to anyone who
 // may read it on Windows) the access time does not move either. Neither the

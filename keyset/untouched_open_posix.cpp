@@ -28,11 +28,19 @@ int open_descriptor(const char* file_name, int flags)
     return above_standard_descriptors(fd);
 }
 
+// Closes fd after a failure, keeping the failure's errno for the message.
+std::nullptr_t given_up(int fd, int reason)
+{
+    close(fd);
+    errno = reason;
+    return nullptr;
+}
+
 std::FILE* stream_of(int fd, const char* stream_mode)
 {
     std::FILE* file = fdopen(fd, stream_mode);
     if (file == nullptr)
-        close(fd);
+        return given_up(fd, errno);
     return file;
 }
 
@@ -94,10 +102,8 @@ std::FILE* open_table_untouched(const char* file_name)
     if (fd < 0)
         return nullptr;
     struct stat status {};
-    if (fstat(fd, &status) != 0) {
-        close(fd);
-        return nullptr;
-    }
+    if (fstat(fd, &status) != 0)
+        return given_up(fd, errno);
     unsigned char first_byte = 0;
     pipe_state state = pipe_state::has_writer;
     if (S_ISFIFO(status.st_mode)) {
@@ -111,13 +117,12 @@ std::FILE* open_table_untouched(const char* file_name)
     // writer the stream stays non-blocking, so that one coming late cannot
     // make the read wait either; a regular file never waits.
     const bool reads_wait = state != pipe_state::no_writer && !S_ISREG(status.st_mode);
-    if (state == pipe_state::failed || (reads_wait && !make_reads_wait(fd))) {
-        close(fd);
-        return nullptr;
-    }
+    if (state == pipe_state::failed || (reads_wait && !make_reads_wait(fd)))
+        return given_up(fd, errno);
     std::FILE* file = stream_of(fd, "rb");
     if (file != nullptr && state == pipe_state::has_byte && std::ungetc(first_byte, file) == EOF) {
         std::fclose(file);
+        errno = ENOMEM;
         return nullptr;
     }
     return file;
@@ -133,16 +138,17 @@ std::FILE* open_single_key_untouched(const char* file_name, single_key_refusal* 
         return nullptr;
     const opened_file_status status = status_of_opened_file(fd, file_name);
     struct stat named {};
+    const bool has_status = fstat(fd, &named) == 0;
+    int reason = status.read_only_reason;
     // Bytes in a FIFO were meant for another reader, and are left to it.
-    if (!status.stored)
-        why = fstat(fd, &named) == 0 && S_ISFIFO(named.st_mode) ? single_key_refusal::fifo
-                                                                 : single_key_refusal::not_a_file;
-    else
+    if (!status.stored) {
+        why = has_status && S_ISFIFO(named.st_mode) ? single_key_refusal::fifo : single_key_refusal::not_a_file;
+        reason = has_status && S_ISDIR(named.st_mode) ? EISDIR : ENODEV;
+    } else {
         why = status.read_only ? single_key_refusal::read_only : single_key_refusal::none;
-    // A regular file, the one kind let through, never waits on a read.
-    if (why != single_key_refusal::none) {
-        close(fd);
-        return nullptr;
     }
+    // A regular file, the one kind let through, never waits on a read.
+    if (why != single_key_refusal::none)
+        return given_up(fd, reason);
     return stream_of(fd, "r");
 }

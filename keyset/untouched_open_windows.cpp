@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <io.h>
 
@@ -46,13 +47,37 @@ HANDLE open_handle(const char* file_name, DWORD access)
     return CreateFileW(name.c_str(), access, shared_with_others, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
+// The reason a CreateFileW of the name failed, as the errno value the C
+// library would have given; a folder, which opens only with backup
+// semantics, is told apart.
+int reason_for_failed_open(const char* file_name)
+{
+    switch (GetLastError()) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+        return ENOENT;
+    case ERROR_ACCESS_DENIED: {
+        const DWORD attributes = GetFileAttributesW(utf16_file_name(file_name).c_str());
+        return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? EISDIR : EACCES;
+    }
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+        return EBUSY;
+    default:
+        return EIO;
+    }
+}
+
 }  // namespace
 
 std::FILE* open_table_untouched(const char* file_name)
 {
     const HANDLE file = open_handle(file_name, GENERIC_READ);
-    if (file == INVALID_HANDLE_VALUE)
+    if (file == INVALID_HANDLE_VALUE) {
+        errno = reason_for_failed_open(file_name);
         return nullptr;
+    }
     return stream_of(file, _O_RDONLY, "rb");
 }
 
@@ -64,14 +89,17 @@ std::FILE* open_single_key_untouched(const char* file_name, single_key_refusal* 
     // Opened for reading only: a handle that could write makes the system
     // tell watchers and backup tools that the file changed.
     const HANDLE file = open_handle(file_name, GENERIC_READ);
-    if (file == INVALID_HANDLE_VALUE)
+    if (file == INVALID_HANDLE_VALUE) {
+        errno = reason_for_failed_open(file_name);
         return nullptr;
+    }
     const opened_file_status status = status_of_opened_file(reinterpret_cast<std::intptr_t>(file), file_name);
     why = !status.stored ? single_key_refusal::not_a_file
           : status.read_only ? single_key_refusal::read_only
                              : single_key_refusal::none;
     if (why != single_key_refusal::none) {
         CloseHandle(file);
+        errno = why == single_key_refusal::read_only ? status.read_only_reason : ENODEV;
         return nullptr;
     }
     return stream_of(file, _O_RDONLY, "rb");

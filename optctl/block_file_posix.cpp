@@ -13,16 +13,34 @@
 
 static_assert(sizeof(off_t) >= 8, "executables over 4 GiB need 64-bit file offsets");
 
-block_file open_block_file(const std::string& path, block_file_mode mode, open_refusal* refused)
+block_file open_block_file(const std::string& path, block_file_mode mode, open_refusal* refused, int* system_error)
 {
     open_refusal unused = open_refusal::none;
     open_refusal& why = refused != nullptr ? *refused : unused;
+    int unused_error = 0;
+    int& reason = system_error != nullptr ? *system_error : unused_error;
     why = open_refusal::cannot_open;
+    reason = 0;
     // Not blocking, so that naming a FIFO or a device cannot hang the run.
     const int flags = (mode == block_file_mode::read_write ? O_RDWR : O_RDONLY) | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
     const int file = above_standard_descriptors(open(path.c_str(), flags));
-    if (file < 0)
+    if (file < 0) {
+        reason = errno;
+        // A folder opens for reading only; for writing it is refused as what it is.
+        if (errno == EISDIR)
+            why = open_refusal::not_a_file;
+        // A read-only mount or a file without write permission refuses the
+        // open itself, for a user who may not write it.
+        if (mode == block_file_mode::read_write && (errno == EROFS || errno == EACCES || errno == EPERM)) {
+            const int readable =
+                above_standard_descriptors(open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+            if (readable >= 0) {
+                why = open_refusal::read_only;
+                close(readable);
+            }
+        }
         return no_block_file;
+    }
     // A device or a folder opens, to be found too short like any file
     // without the block.
     struct stat status {};
@@ -30,10 +48,12 @@ block_file open_block_file(const std::string& path, block_file_mode mode, open_r
     if (has_status && S_ISFIFO(status.st_mode))
         why = open_refusal::not_a_file;
     if (!has_status || S_ISFIFO(status.st_mode)) {
+        reason = has_status ? 0 : errno;
         close(file);
         return no_block_file;
     }
     if (mode == block_file_mode::read_write && status_of_opened_file(file, path.c_str()).read_only) {
+        why = open_refusal::read_only;
         close(file);
         return no_block_file;
     }
@@ -49,6 +69,12 @@ int descriptor_of(block_file file)
 }
 
 }  // namespace
+
+bool block_file_is_regular(block_file file)
+{
+    struct stat status{};
+    return fstat(descriptor_of(file), &status) == 0 && S_ISREG(status.st_mode);
+}
 
 bool block_file_length(block_file file, std::int64_t& length)
 {
@@ -122,6 +148,29 @@ lock_result lock_block_file(block_file file, bool (*stop_waiting)())
             return lock_result::locked;
         if (errno != EACCES && errno != EAGAIN && errno != EINTR)
             return lock_result::held_by_other;
+        if (stop_waiting())
+            return lock_result::stopped;
+        const timespec pause{0, pause_ns};
+        nanosleep(&pause, nullptr);
+    }
+    return lock_result::held_by_other;
+}
+
+// F_GETLK asks only, and needs no descriptor open for writing.
+lock_result probe_block_file_lock(block_file file, bool (*stop_waiting)())
+{
+    constexpr int tries = 100;
+    constexpr long pause_ns = 20'000'000;  // the same 2 seconds as lock_block_file waits
+    for (int attempt = 0; attempt < tries; ++attempt) {
+        struct flock whole_file{};
+        whole_file.l_type = F_WRLCK;
+        whole_file.l_whence = SEEK_SET;
+        whole_file.l_start = 0;
+        whole_file.l_len = 0;
+        if (fcntl(descriptor_of(file), F_GETLK, &whole_file) != 0 && errno != EINTR)
+            return lock_result::locked;  // a file system without locks, as lock_block_file has it
+        if (whole_file.l_type == F_UNLCK)
+            return lock_result::locked;
         if (stop_waiting())
             return lock_result::stopped;
         const timespec pause{0, pause_ns};

@@ -7,7 +7,17 @@ namespace {
 
 constexpr std::string_view end_of_options = "--";
 
-enum class word_kind { help, version, get, set, set_without_assignment, dry_run, end_of_options, operand };
+enum class word_kind {
+    help,
+    version,
+    get,
+    set,
+    set_without_assignment,
+    dry_run,
+    end_of_options,
+    unknown_option,
+    operand,
+};
 
 bool is_option_word(std::string_view word)
 {
@@ -36,7 +46,7 @@ template <typename Visit> void walk_words(std::span<const char* const> args, Vis
         else if (word == "--dry-run")
             visit(word_kind::dry_run, word, false);
         else if (word != "--set")
-            visit(word_kind::operand, word, false);
+            visit(word.starts_with("--") ? word_kind::unknown_option : word_kind::operand, word, false);
         else if (i + 1 < args.size() && !is_option_word(args[i + 1]))
             visit(word_kind::set, std::string_view(args[++i]), false);
         else
@@ -56,6 +66,7 @@ struct word_summary {
     bool set = false;
     bool set_without_assignment = false;
     bool dry_run = false;
+    std::string_view unknown_option;  // the first; empty for none
     std::size_t operand_count = 0;
     std::array<operand, 2> operands{};  // the first two; no mode uses more
 };
@@ -84,6 +95,10 @@ word_summary summarize(std::span<const char* const> args)
             words.dry_run = true;
             break;
         case word_kind::end_of_options:
+            break;
+        case word_kind::unknown_option:
+            if (words.unknown_option.empty())
+                words.unknown_option = word;
             break;
         case word_kind::operand:
             if (words.operand_count < words.operands.size())
@@ -182,6 +197,8 @@ optctl_command parse_command_line(std::span<const char* const> args)
         return failed(command_mode::help, command_problem::none);
     if (words.version)
         return failed(command_mode::version, command_problem::none);
+    if (!words.unknown_option.empty())
+        return failed(command_mode::usage_error, command_problem::unknown_option, words.unknown_option);
     if (words.get && words.set)
         return failed(command_mode::usage_error, command_problem::get_with_set);
     if (words.dry_run && !words.set)
@@ -206,6 +223,10 @@ void put_problem(std::FILE* stream, const optctl_command& command)
 {
     switch (command.problem) {
     case command_problem::none:
+        break;
+    case command_problem::unknown_option:
+        std::fputs("unknown option ", stream);
+        put_quoted(stream, command.subject);
         break;
     case command_problem::get_with_set:
         std::fputs("--get and --set cannot be used together", stream);
@@ -254,7 +275,7 @@ void put_usage(std::FILE* stream)
                "Without an option, shows the menu of the options stored in FILE, the\n"
                "editor's executable (tq.exe when none is named), and saves them on Enter.\n"
                "\n"
-               "  --get [NAME]      print the stored value of NAME, or name=value for every option\n"
+               "  --get [NAME]      print the stored value of NAME, or every NAME=VALUE\n"
                "  --set NAME=VALUE  store VALUE as option NAME; all assignments in one save\n"
                "  --dry-run         with --set: print what would change, and write nothing\n"
                "  --help            print this text\n"
@@ -270,4 +291,28 @@ void put_usage(std::FILE* stream)
             std::fprintf(stream, ", multiples of %d", row.factor);
         std::fputs("\n", stream);
     }
+    std::fputs("\n"
+               "Exit status of the menu:\n"
+               "  1    the options were saved\n"
+               "  255  left with Escape: nothing was written\n"
+               "  0    not saved: the file could not be opened or saved, or the\n"
+               "       output not written\n"
+               "Exit status of --get and --set:\n"
+               "  0    printed, saved, or nothing needed saving\n"
+               "  1    the file could not be read or saved, or the output not written\n"
+               "  2    a wrong command line, assignment or name, or a value the menu\n"
+               "       could not store\n"
+               "Whatever fails is said in one line on standard error.\n"
+               "\n"
+               "Examples:\n"
+               "  optctl --get bucket_size tq.exe\n"
+               "  optctl --dry-run --set bucket_size=8192 --set skrib_stack_size=800 tq.exe\n"
+               "\n"
+               "See optctl(1) for more.\n",
+               stream);
+}
+
+void put_try_help(std::FILE* stream)
+{
+    std::fputs("Try 'optctl --help' for more information.\n", stream);
 }

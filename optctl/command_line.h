@@ -17,13 +17,14 @@ enum class command_mode {
     version,
     get,
     set,          // with dry_run, only what would change is printed
-    usage_error,  // a wrong combination: one line of what is wrong, then the usage text
+    usage_error,  // an unknown option or a wrong combination: one line of what is wrong, then where help is
     refused,      // a bad assignment or name: one line naming it, no usage text
 };
 
 enum class command_problem {
     none,
     // usage errors
+    unknown_option,  // subject is the first word of two dashes that is no option
     get_with_set,
     dry_run_without_set,
     set_without_assignment,
@@ -53,14 +54,19 @@ struct optctl_command {
 
 // The new options are the exact words --help, --version, --get, --set
 // (which takes the next word as its NAME=VALUE) and --dry-run, wherever they
-// stand before a "--"; everything else, and everything after "--", is an
-// operand, so "-x" and "--colour" stay file names. --help wins over all
-// else, then --version.
+// stand before a "--". Any other word before it that begins with "--" is an
+// unknown option, a usage error in every form, the menu's too; everything
+// else, and everything after "--", is an operand, so "-x" stays a file name
+// and a file named "--colour" is reached as "./--colour" or after "--".
+// --help wins over all else, then --version, then the first unknown option.
 optctl_command parse_command_line(std::span<const char* const> args);
 
 // What is wrong with a usage_error or refused command, as its one line says
 // it after "optctl: ", the subject as given.
 void put_problem(std::FILE* stream, const optctl_command& command);
 
-// The usage text that --help prints and a usage error ends with.
+// The text that --help prints.
 void put_usage(std::FILE* stream);
+
+// The line a usage error ends with, which says where the help is.
+void put_try_help(std::FILE* stream);

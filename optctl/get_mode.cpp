@@ -14,7 +14,7 @@ int run_get(const optctl_command& command)
     const std::string target(command.target);
     const block_in_tail found = read_block_in_tail(target);
     if (found.result != tail_read_result::read) {
-        report_tail_read_failure(target, found.result);
+        report_tail_read_failure(target, found);
         return script_failed;
     }
     // Words outside the menu's ranges are printed as they are, -1 for 0xFFFF.

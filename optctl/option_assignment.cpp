@@ -47,7 +47,13 @@ parsed_assignment parse_assignment(std::string_view text)
         parsed.fault = assignment_fault::no_equals_sign;
         return parsed;
     }
-    parsed.fault = convert_value(text.substr(equals + 1), parsed.assignment.value);
+    std::string_view value = text.substr(equals + 1);
+    // A line from a Windows pipeline (what optctl.exe --get printed, fed back
+    // through xargs) keeps its carriage return: one at the very end is taken
+    // for the line end it was.
+    if (value.ends_with('\r'))
+        value.remove_suffix(1);
+    parsed.fault = convert_value(value, parsed.assignment.value);
     if (parsed.fault != assignment_fault::none)
         return parsed;
     const std::optional<std::size_t> row = option_row_named(text.substr(0, equals));

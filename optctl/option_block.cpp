@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "little_endian.h"
+#include "tail_read.h"
+#include "terminal_output.h"
 #include "visible_text.h"
 
 std::string target_name;
@@ -86,27 +88,20 @@ located_block locate_block(block_file file)
 
 int read_option_block()
 {
-    open_refusal refused = open_refusal::none;
-    const block_file file = open_block_file(target_name, block_file_mode::read_only, &refused);
-    if (file == no_block_file) {
-        std::fputs("Unable to open ", stdout);
-        put_outside_text(stdout, target_name.data(), target_name.size());
-        std::fputs(".", stdout);
-        // A pipe could be taken for the executable: that it is none is said.
-        if (refused == open_refusal::not_a_file) {
-            std::fflush(stdout);
-            std::fputs("optctl: ", stderr);
-            put_outside_text(stderr, target_name.data(), target_name.size());
-            std::fputs(": not a regular file\n", stderr);
+    const block_in_tail found = read_block_in_tail(target_name);
+    if (found.result != tail_read_result::read) {
+        // The menu's own words for a file that does not open, kept byte for
+        // byte; at a terminal the line is ended, so that the shell's prompt
+        // does not run on after it. Why it failed goes to standard error.
+        if (!found.opened) {
+            std::fputs("Unable to open ", stdout);
+            put_outside_text(stdout, target_name.data(), target_name.size());
+            std::fputs(is_terminal_output(stdout) ? ".\n" : ".", stdout);
         }
+        report_tail_read_failure(target_name, found);
         return 0;
     }
-    const located_block block = locate_block(file);
-    close_block_file(file);  // opened for reading only: a failing close loses nothing
-    if (!block.found)
-        return 0;
-    for (std::size_t word = 0; word < option_word_count; ++word)
-        option_copy[word] = static_cast<std::int16_t>(le16_at(block.bytes, 2 * word));
-    block_as_read = {true, block.bytes};
+    option_copy = found.words;
+    block_as_read = {true, found.bytes};
     return 1;
 }

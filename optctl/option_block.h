@@ -51,8 +51,10 @@ extern std::array<std::int16_t, option_word_count> option_copy;
 std::ptrdiff_t find_option_block(std::span<const std::uint8_t> window, std::size_t count);
 
 // Fill option_copy from the block of target_name; 1 on success, 0 on failure
-// (having printed "Unable to open %s." when the file could not be opened).
-// A success also keeps the block's bytes as read, for the save to compare.
+// (having printed "Unable to open %s." when the file could not be opened,
+// ended by a line end at a terminal, and the cause of every failure in one
+// line on standard error). A success also keeps the block's bytes as read,
+// for the save to compare.
 int read_option_block();
 
 // The block's 14 bytes as read_option_block found them; the save writes only

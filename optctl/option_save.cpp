@@ -3,11 +3,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "block_file.h"
 #include "little_endian.h"
 #include "option_block.h"
+#include "read_only_rule.h"
 #include "save_guard.h"
 #include "visible_text.h"
 
@@ -18,6 +21,15 @@ using block_bytes = std::array<std::uint8_t, option_block_size>;
 // The file first opened, and at most two that took its name while the save
 // waited for the lock.
 constexpr int openings = 3;
+
+// What the system said when the save failed, for the line that says why:
+// the refusal of the open for not_writable, the errno value of the failed
+// call for not_writable and write_failed.
+struct save_failure_cause {
+    open_refusal refusal = open_refusal::none;
+    int system_error = 0;
+};
+save_failure_cause failure_cause;
 
 block_bytes bytes_of_copy()
 {
@@ -46,6 +58,7 @@ bool block_fits(block_file file, const located_block& block)
 // and the outcome is what it holds.
 save_outcome mend(block_file file, const located_block& block)
 {
+    failure_cause.system_error = errno;
     if (block_fits(file, block) && write_block_file(file, block.offset, block.bytes))
         flush_block_file(file);
     block_bytes now{};
@@ -116,8 +129,11 @@ save_outcome store_copy(block_file file)
 // file took the name meanwhile, the save starts again on that one.
 save_outcome save_option_copy()
 {
+    failure_cause = {};
     for (int opening = 1;; ++opening) {
-        const block_file file = open_block_file(target_name, block_file_mode::read_write);
+        const block_file file =
+            open_block_file(target_name, block_file_mode::read_write, &failure_cause.refusal,
+                            &failure_cause.system_error);
         if (file == no_block_file)
             return save_outcome::not_writable;
         const lock_result lock = lock_block_file(file, interruption_requested);
@@ -129,10 +145,39 @@ save_outcome save_option_copy()
                                : lock == lock_result::stopped     ? save_outcome::interrupted
                                                                   : store_copy(file);
         // A close that reports lost data undoes a save that seemed whole.
-        if (!close_block_file(file) && outcome == save_outcome::saved)
+        if (!close_block_file(file) && outcome == save_outcome::saved) {
+            failure_cause.system_error = errno;
             outcome = save_outcome::write_failed;
+        }
         return outcome;
     }
+}
+
+// Asks what the save would find, opening the file for reading only: whether
+// the open for writing would be refused, and whether another program holds
+// the lock for all of the wait.
+save_outcome predict_save()
+{
+    failure_cause = {};
+    const block_file file = open_block_file(target_name, block_file_mode::read_only, &failure_cause.refusal,
+                                            &failure_cause.system_error);
+    if (file == no_block_file)
+        return save_outcome::not_writable;
+    save_outcome outcome = save_outcome::saved;
+    if (!block_file_is_regular(file)) {
+        failure_cause.refusal = open_refusal::not_a_file;
+        outcome = save_outcome::not_writable;
+    } else if (status_of_opened_file(file, target_name.c_str()).read_only) {
+        failure_cause.refusal = open_refusal::read_only;
+        outcome = save_outcome::not_writable;
+    } else {
+        const lock_result lock = probe_block_file_lock(file, interruption_requested);
+        outcome = lock == lock_result::held_by_other ? save_outcome::locked
+                  : lock == lock_result::stopped     ? save_outcome::interrupted
+                                                     : save_outcome::saved;
+    }
+    close_block_file(file);  // opened for reading only: a failing close loses nothing
+    return outcome;
 }
 
 namespace {
@@ -148,14 +193,15 @@ struct outcome_meaning {
 constexpr std::array<outcome_meaning, 12> outcome_meanings = {{
     {save_outcome::saved, true, nullptr},
     {save_outcome::unchanged, true, nullptr},
-    {save_outcome::not_writable, false, nullptr},
+    {save_outcome::not_writable, false, nullptr},  // said by the refusal of the open
     {save_outcome::locked, false, "the file is locked by another program"},
     {save_outcome::interrupted, false, "the save was interrupted before anything was written"},
     {save_outcome::replaced, false, "the name now leads to another file"},
-    {save_outcome::no_block, false, nullptr},
+    {save_outcome::no_block, false,
+     "no option block in the last 50000 bytes any more: the file changed since it was read"},
     {save_outcome::block_changed, false, "the option block changed since it was read"},
     {save_outcome::size_limited, false, "the file size limit ends inside the option block"},
-    {save_outcome::write_failed, false, nullptr},
+    {save_outcome::write_failed, false, nullptr},  // said with the system's reason
     {save_outcome::overwritten, false, "another program wrote into the option block during the save"},
     {save_outcome::torn, false, "the option block could not be written, nor its old values put back"},
 }};
@@ -171,6 +217,45 @@ const outcome_meaning& meaning_of(save_outcome outcome)
 void put_target_name(std::FILE* stream)
 {
     put_outside_text(stream, target_name.data(), target_name.size());
+}
+
+void put_system_reason(std::FILE* stream, int system_error)
+{
+    if (system_error != 0)
+        std::fprintf(stream, ": %s", std::strerror(system_error));
+}
+
+// The one line on standard error that says why the new values do not stand.
+void put_reason_line(save_outcome outcome, const outcome_meaning& meaning)
+{
+    std::fputs("optctl: ", stderr);
+    put_target_name(stderr);
+    std::fputs(": ", stderr);
+    if (meaning.reason != nullptr) {
+        std::fputs(meaning.reason, stderr);
+    } else if (outcome == save_outcome::write_failed) {
+        std::fputs("the option block could not be written", stderr);
+        put_system_reason(stderr, failure_cause.system_error);
+        std::fputs("; its old values are back", stderr);
+    } else {
+        switch (failure_cause.refusal) {
+        case open_refusal::read_only:
+            std::fputs("the file is read-only", stderr);
+            break;
+        case open_refusal::in_use:
+            std::fputs("the file is locked by another program", stderr);
+            break;
+        case open_refusal::not_a_file:
+            std::fputs("not a regular file", stderr);
+            break;
+        case open_refusal::none:
+        case open_refusal::cannot_open:
+            std::fputs("cannot be opened for writing", stderr);
+            put_system_reason(stderr, failure_cause.system_error);
+            break;
+        }
+    }
+    std::fputs("\n", stderr);
 }
 
 }  // namespace
@@ -191,23 +276,20 @@ int report_save_outcome(save_outcome outcome, save_caller caller)
     let_interruptions_end_run(status);
     if (meaning.stands)
         return status;
-    // The menu says it on standard output, where the menu was; a script
-    // keeps standard output for its results. What the menu printed comes
-    // first at a terminal.
-    std::FILE* const said_on = caller == save_caller::menu ? stdout : stderr;
+    // What the menu printed comes first at a terminal. A script gets the one
+    // line of why; the menu says it besides, on standard output where the
+    // menu was, in its own words.
     std::fflush(stdout);
-    if (meaning.reason != nullptr) {
-        std::fputs("optctl: ", stderr);
-        put_target_name(stderr);
-        std::fprintf(stderr, ": %s\n", meaning.reason);
-    }
+    put_reason_line(outcome, meaning);
+    if (caller == save_caller::script)
+        return status;
     if (outcome == save_outcome::not_writable) {
-        std::fputs("Unable to open ", said_on);
-        put_target_name(said_on);
-        std::fputs(".", said_on);
+        std::fputs("Unable to open ", stdout);
+        put_target_name(stdout);
+        std::fputs(".", stdout);
     }
-    std::fputs("Unable to update [", said_on);
-    put_target_name(said_on);
-    std::fputs("]!!\n", said_on);
+    std::fputs("Unable to update [", stdout);
+    put_target_name(stdout);
+    std::fputs("]!!\n", stdout);
     return status;
 }

@@ -23,6 +23,14 @@ enum class save_outcome {
 // and says how that ended. Prints nothing.
 save_outcome save_option_copy();
 
+// What save_option_copy would meet before it writes, found without opening
+// the file for writing and without taking a lock: not_writable for a file it
+// would not open so (read-only, not a regular file, gone), locked for one
+// whose lock another program holds throughout the wait, interrupted when a
+// request to end came during it; saved when nothing would stop it there.
+// Prints nothing.
+save_outcome predict_save();
+
 // Whether option_copy differs from the block as read at start. A script that
 // changes no value makes no save (its outcome is unchanged); the menu's Enter
 // always does.
@@ -31,7 +39,7 @@ bool option_copy_changed();
 // Who asked for the save, which decides where its lines go and what status it earns.
 enum class save_caller { menu, script };
 
-// Prints what the outcome means (for the menu "Unable to update [%s]!!" on
-// standard output, for a script on standard error, and the reason on
-// standard error) and gives the exit status it earns.
+// Prints what the outcome means (one line of why on standard error, and for
+// the menu "Unable to update [%s]!!" on standard output after it) and gives
+// the exit status it earns.
 int report_save_outcome(save_outcome outcome, save_caller caller);

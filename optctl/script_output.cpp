@@ -25,7 +25,7 @@ int report_usage_error(const optctl_command& command)
     std::fputs("optctl: ", stderr);
     put_problem(stderr, command);
     std::fputs("\n", stderr);
-    put_usage(stderr);
+    put_try_help(stderr);
     return script_wrong_usage;
 }
 

@@ -9,8 +9,9 @@ int print_help();
 // "optctl (Tarvo tools) X.Y.Z" on standard output; the exit status.
 int print_version();
 
-// A wrong combination: "optctl: PROBLEM" and the usage text on standard
-// error, nothing on standard output; the exit status, 2.
+// An unknown option or a wrong combination: "optctl: PROBLEM" and a line that
+// points to --help on standard error, nothing on standard output; the exit
+// status, 2.
 int report_usage_error(const optctl_command& command);
 
 // A bad assignment or name: "optctl: PROBLEM" on standard error; the exit

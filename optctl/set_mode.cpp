@@ -61,14 +61,12 @@ int run_set(const optctl_command& command)
     const std::string target(command.target);
     const block_in_tail found = read_block_in_tail(target);
     if (found.result != tail_read_result::read) {
-        report_tail_read_failure(target, found.result);
+        report_tail_read_failure(target, found);
         return script_failed;
     }
     if (const int status = refuse_unstorable(command, found.words); status != script_done)
         return status;
     const option_values wanted = with_assignments(command, found.words);
-    if (command.dry_run)
-        return print_changes(found.words, wanted);
 
     // The block read here is the one the save compares under its lock and
     // writes only over.
@@ -78,7 +76,15 @@ int run_set(const optctl_command& command)
     // Nothing to store: the file is not opened for writing at all, so that a
     // read-only or locked file is no failure, and the modification time stays.
     if (!option_copy_changed())
-        return report_save_outcome(save_outcome::unchanged, save_caller::script);
+        return command.dry_run ? print_changes(found.words, wanted)
+                               : report_save_outcome(save_outcome::unchanged, save_caller::script);
+    // A look first says what the save would say of a file it would refuse,
+    // and otherwise what would change.
+    if (command.dry_run) {
+        const save_outcome predicted = predict_save();
+        return predicted == save_outcome::saved ? print_changes(found.words, wanted)
+                                                : report_save_outcome(predicted, save_caller::script);
+    }
     hold_interruptions_for_save();
     return report_save_outcome(save_option_copy(), save_caller::script);
 }

@@ -1,28 +1,35 @@
 // The option block read without a word on standard output, so that a script's standard output holds only its result.
 #include "tail_read.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "block_file.h"
 #include "little_endian.h"
+#include "standard_output.h"
 #include "visible_text.h"
 
 block_in_tail read_block_in_tail(const std::string& path)
 {
     block_in_tail found;
     open_refusal refused = open_refusal::none;
-    const block_file file = open_block_file(path, block_file_mode::read_only, &refused);
+    const block_file file = open_block_file(path, block_file_mode::read_only, &refused, &found.system_error);
     if (file == no_block_file) {
         found.result = refused == open_refusal::not_a_file ? tail_read_result::not_a_file : tail_read_result::cannot_open;
         return found;
     }
+    found.opened = true;
     // Told apart from a file without a block only for the message.
+    const bool regular = block_file_is_regular(file);
     std::int64_t length = 0;
     const bool too_short = !block_file_length(file, length) || length < static_cast<std::int64_t>(search_window_size);
-    const located_block block = too_short ? located_block{} : locate_block(file);
+    const located_block block = !regular || too_short ? located_block{} : locate_block(file);
     close_block_file(file);  // opened for reading only: a failing close loses nothing
     if (!block.found) {
-        found.result = too_short ? tail_read_result::too_short : tail_read_result::no_block;
+        found.result = !regular ? tail_read_result::not_a_file
+                       : too_short ? tail_read_result::too_short
+                                   : tail_read_result::no_block;
         return found;
     }
     found.result = tail_read_result::read;
@@ -32,13 +39,33 @@ block_in_tail read_block_in_tail(const std::string& path)
     return found;
 }
 
-void report_tail_read_failure(const std::string& path, tail_read_result result)
+void report_tail_read_failure(const std::string& path, const block_in_tail& found)
 {
-    const char* why = result == tail_read_result::cannot_open  ? "cannot be opened for reading"
-                      : result == tail_read_result::not_a_file ? "not a regular file"
-                      : result == tail_read_result::too_short ? "shorter than 50000 bytes: no option block"
-                                                                : "no option block in the last 50000 bytes";
+    if (found.result == tail_read_result::read)
+        return;
+    output_reached();  // keeps the cause, should standard output fail here
     std::fputs("optctl: ", stderr);
     put_outside_text(stderr, path.data(), path.size());
-    std::fprintf(stderr, ": %s\n", why);
+    switch (found.result) {
+    case tail_read_result::read:
+        return;
+    case tail_read_result::cannot_open:
+        std::fputs(": cannot be opened", stderr);
+        // EBUSY stands for a sharing violation, which some C libraries call "Resource device".
+        if (found.system_error == EBUSY)
+            std::fputs(": another program holds it open", stderr);
+        else if (found.system_error != 0)
+            std::fprintf(stderr, ": %s", std::strerror(found.system_error));
+        std::fputs("\n", stderr);
+        return;
+    case tail_read_result::not_a_file:
+        std::fputs(": not a regular file\n", stderr);
+        return;
+    case tail_read_result::too_short:
+        std::fputs(": shorter than 50000 bytes: no option block\n", stderr);
+        return;
+    case tail_read_result::no_block:
+        std::fputs(": no option block in the last 50000 bytes\n", stderr);
+        return;
+    }
 }

@@ -21,6 +21,7 @@ protected:
     }
 
     const std::string listing = field("f1") + "Function: 'help'\n";
+    const std::string try_help = "Try 'bindlist --help' for more information.\n";
 };
 
 TEST_F(BindlistOptions, HelpAndVersionWinAndOpenNoFile)
@@ -75,13 +76,12 @@ TEST_F(BindlistOptions, WrongCombinationsAreUsageErrors)
         {{"--json", "-s"}, "bindlist: -s needs the name of a single-key file\n"},
         {{"-S", "--json"}, "bindlist: -s needs the name of a single-key file\n"},
     };
-    const program_result help = run({"--help"});
     for (const row& r : rows) {
         SCOPED_TRACE(testing::PrintToString(r.args));
         const program_result result = run(r.args);
         EXPECT_EQ(result.exit_status, wrong_arguments);
         EXPECT_EQ(result.out, "");
-        EXPECT_EQ(result.err, r.line + help.out);
+        EXPECT_EQ(result.err, r.line + try_help);
     }
 }
 
@@ -95,7 +95,8 @@ TEST_F(BindlistOptions, OldFormsAndFilesNamedLikeOptions)
     };
     const std::vector<row> rows = {
         {{"-x"}, "Table Info of [-x]\n" + listing, report_ran},
-        {{"--colour"}, "Table Info of [--colour]\n" + listing, report_ran},
+        {{"./--colour"}, "Table Info of [./--colour]\n" + listing, report_ran},
+        {{"--", "--colour"}, "Table Info of [--colour]\n" + listing, report_ran},
         {{"-sx"}, "Table Info of [-sx]\n" + listing, report_ran},
         {{"./--json"}, "Table Info of [./--json]\n" + listing, report_ran},
         {{"--", "--json"}, "Table Info of [--json]\n" + listing, report_ran},
@@ -112,6 +113,80 @@ TEST_F(BindlistOptions, OldFormsAndFilesNamedLikeOptions)
         SCOPED_TRACE(testing::PrintToString(r.args));
         expect_run(r.args, r.after_banner, r.status);
     }
+}
+
+// Before "--", a word of two dashes that is no option is named, in every
+// form, and nothing is opened: a file of that name exists here.
+TEST_F(BindlistOptions, UnknownOptionsAreNamedInEveryForm)
+{
+    struct row {
+        std::vector<std::string> args;
+        std::string word;
+    };
+    const std::vector<row> rows = {
+        {{"--colour"}, "--colour"},
+        {{"--colour", "t.set"}, "--colour"},
+        {{"t.set", "--colour"}, "--colour"},
+        {{"-s", "--colour"}, "--colour"},
+        {{"-s", "k.key", "--bogus"}, "--bogus"},
+        {{"--json", "--bogus", "t.set"}, "--bogus"},
+        {{"--html", "t.set", "--jsonx"}, "--jsonx"},
+        {{"--json", "--html", "--bogus"}, "--bogus"},  // named before the wrong combination
+        {{"--bogus", "--colour", "t.set"}, "--bogus"},  // the first of them
+        {{"--json=yes", "t.set"}, "--json=yes"},
+        {{"---", "t.set"}, "---"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(testing::PrintToString(r.args));
+        const program_result result = run(r.args);
+        EXPECT_EQ(result.exit_status, wrong_arguments);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, "bindlist: unknown option '" + r.word + "'\n" + try_help);
+    }
+    // --help and --version still answer: they are what the reader needs.
+    EXPECT_EQ(run({"--colour", "--help"}).exit_status, report_ran);
+    EXPECT_EQ(run({"--version", "--colour"}).exit_status, report_ran);
+}
+
+// A name that could be a mistyped option, when no such file exists, says
+// where the options are; one that exists is listed as ever.
+TEST_F(BindlistOptions, MissingFilesNamedLikeOptionsPointToTheHelp)
+{
+    const std::string hint = " (for the options, see bindlist --help)";
+    struct row {
+        std::vector<std::string> args;
+        std::string after_banner;
+        std::string err;
+    };
+    const std::vector<row> rows = {
+        {{"-h"}, "Table Info of [-h]\n", failure_line("-h", no_such_file + hint)},
+        {{"-help"}, "Table Info of [-help]\n", failure_line("-help", no_such_file + hint)},
+        {{"--", "--bogus"}, "Table Info of [--bogus]\n", failure_line("--bogus", no_such_file + hint)},
+        {{"-s", "-v"}, "Single Key Save of [-v]\n", failure_line("-v", no_such_file + hint)},
+        {{"-"}, "Table Info of [-]\n", failure_line("-", no_such_file)},
+        {{"h"}, "Table Info of [h]\n", failure_line("h", no_such_file)},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(testing::PrintToString(r.args));
+        expect_run(r.args, r.after_banner, file_unusable, r.err);
+    }
+}
+
+// The help is read at a terminal of 80 columns: it names every option and
+// status, shows examples and says where more is.
+TEST_F(BindlistOptions, HelpNamesEveryOptionAndStatusWithinSeventyNineColumns)
+{
+    const program_result result = run({"--help"});
+    ASSERT_EQ(result.exit_status, report_ran);
+    const std::string& help = result.out;
+    for (const char* part : {"-s, -S", "--json", "--html", "--help", "--version", "  --  ", "Exit status:", "  0  ",
+                             "  1  ", "  2  ", "Examples:", "  bindlist examples/sample.set\n"})
+        EXPECT_NE(help.find(part), std::string::npos) << part;
+    EXPECT_TRUE(help.ends_with("\nSee bindlist(1) for more.\n")) << help;
+    std::size_t start = 0;
+    for (std::size_t end; (end = help.find('\n', start)) != std::string::npos; start = end + 1)
+        EXPECT_LE(end - start, 79u) << help.substr(start, end - start);
+    EXPECT_EQ(start, help.size());
 }
 
 TEST_F(BindlistOptions, JsonOptionStandsAnywhereBeforeTheEnd)

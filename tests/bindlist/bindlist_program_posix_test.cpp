@@ -44,7 +44,9 @@ TEST_F(Bindlist, ReadOnlySingleKeyFilesGetNoReport)
     for (const mode_t mode : {0444, 0400, 0000}) {
         SCOPED_TRACE(mode);
         ASSERT_EQ(chmod(path.c_str(), mode), 0);
-        expect_run({"-s", "locked.key"}, "Single Key Save of [locked.key]\n", file_unusable);
+        expect_run({"-s", "locked.key"}, "Single Key Save of [locked.key]\n", file_unusable,
+                   failure_line("locked.key", "a single-key file must be writable, as the editor opens it for "
+                                              "update: Permission denied"));
     }
     // Any write permission bit is enough, for whoever may open it so.
     ASSERT_EQ(chmod(path.c_str(), geteuid() == 0 ? 0020 : 0600), 0);
@@ -107,7 +109,7 @@ TEST_F(Bindlist, TablesComeThroughPipesThatHaveAWriter)
         const program_result result = run_within_a_second({"pipe.set"});
         EXPECT_EQ(result.out, banner + "Table Info of [pipe.set]\nIncompatible Key file\n");
         EXPECT_EQ(result.exit_status, file_unusable);
-        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result.err, failure_line("pipe.set", "an empty file, not a key set table"));
     }
     struct writer_case {
         const char* name;

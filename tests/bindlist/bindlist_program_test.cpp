@@ -25,27 +25,30 @@ TEST_F(Bindlist, ArgumentsChooseTheReport)
         std::vector<std::string> args;
         std::string after_banner;
         int status;
+        std::string err;
     };
     const std::vector<row> rows = {
-        {{}, usage, wrong_arguments},
-        {{"t.set", "k.key"}, usage, wrong_arguments},
-        {{"t.set", "k.key", "x"}, usage, wrong_arguments},
-        {{"-s"}, "", wrong_arguments},  // a file named -s exists, and is not tried
-        {{"-s", "k.key", "t.set"}, "", wrong_arguments},
-        {{"-S", "k.key", "k.key"}, "", wrong_arguments},
-        {{"t.set"}, "Table Info of [t.set]\n" + listing, report_ran},
-        {{"-x"}, "Table Info of [-x]\n" + listing, report_ran},
-        {{"-sx"}, "Table Info of [-sx]\n" + listing, report_ran},
-        {{"t"}, "Table Info of [t]\n", file_unusable},  // no extension is added
-        {{"missing.set"}, "Table Info of [missing.set]\n", file_unusable},
-        {{"-s", "k.key"}, "Single Key Save of [k.key]\n" + single, report_ran},
-        {{"-S", "k.key"}, "Single Key Save of [k.key]\n" + single, report_ran},
-        {{"-s", "k"}, "Single Key Save of [k]\n", file_unusable},
-        {{"-s", "missing.key"}, "Single Key Save of [missing.key]\n", file_unusable},
+        {{}, usage, wrong_arguments, ""},
+        {{"t.set", "k.key"}, usage, wrong_arguments, ""},
+        {{"t.set", "k.key", "x"}, usage, wrong_arguments, ""},
+        {{"-s"}, "", wrong_arguments, ""},  // a file named -s exists, and is not tried
+        {{"-s", "k.key", "t.set"}, "", wrong_arguments, ""},
+        {{"-S", "k.key", "k.key"}, "", wrong_arguments, ""},
+        {{"t.set"}, "Table Info of [t.set]\n" + listing, report_ran, ""},
+        {{"-x"}, "Table Info of [-x]\n" + listing, report_ran, ""},
+        {{"-sx"}, "Table Info of [-sx]\n" + listing, report_ran, ""},
+        // No extension is added.
+        {{"t"}, "Table Info of [t]\n", file_unusable, failure_line("t", no_such_file)},
+        {{"missing.set"}, "Table Info of [missing.set]\n", file_unusable, failure_line("missing.set", no_such_file)},
+        {{"-s", "k.key"}, "Single Key Save of [k.key]\n" + single, report_ran, ""},
+        {{"-S", "k.key"}, "Single Key Save of [k.key]\n" + single, report_ran, ""},
+        {{"-s", "k"}, "Single Key Save of [k]\n", file_unusable, failure_line("k", no_such_file)},
+        {{"-s", "missing.key"}, "Single Key Save of [missing.key]\n", file_unusable,
+         failure_line("missing.key", no_such_file)},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(testing::PrintToString(r.args));
-        expect_run(r.args, r.after_banner, r.status);
+        expect_run(r.args, r.after_banner, r.status, r.err);
     }
 }
 
@@ -149,22 +152,27 @@ TEST_F(Bindlist, TableFailuresEndAfterTheHeading)
     struct row {
         std::string file;
         std::string after_heading;
+        std::string why;
     };
+    const std::string incompatible = "Incompatible Key file\n";
     const std::vector<row> rows = {
-        {"empty.set", "Incompatible Key file\n"},
-        {"swapped.set", "Incompatible Key file\n"},
-        {"too_many.set", "Incompatible Key file\n"},
-        {"pool_too_big.set", "Incompatible Key file\n"},
-        {"rows_-32768.set", "Incompatible Key file\n"},
-        {"rows_32767.set", "Incompatible Key file\n"},
-        {"pool_-32768.set", "Incompatible Key file\n"},
-        {"pool_32767.set", "Incompatible Key file\n"},
-        {NULL_DEVICE, "Incompatible Key file\n"},  // opens and reads, as an empty file
-        {"folder.set", ""},                        // opens, but cannot be read
+        {"empty.set", incompatible, "an empty file, not a key set table"},
+        {"swapped.set", incompatible, "not a key set table of version 310 (its first word is 13825)"},
+        {"too_many.set", incompatible, "incompatible: it counts 501 bindings, and a table holds at most 500"},
+        {"pool_too_big.set", incompatible, "incompatible: it counts 5051 pool words, and a table holds at most 5050"},
+        {"rows_-32768.set", incompatible, "incompatible: its count of bindings is below zero (-32767)"},
+        {"rows_32767.set", incompatible, "incompatible: it counts 32768 bindings, and a table holds at most 500"},
+        {"pool_-32768.set", incompatible, "incompatible: its count of pool words is below zero (-32767)"},
+        {"pool_32767.set", incompatible, "incompatible: it counts 32768 pool words, and a table holds at most 5050"},
+        // Opens and reads, as an empty file.
+        {NULL_DEVICE, incompatible, "an empty file, not a key set table"},
+        // Opens, but cannot be read, or does not open, as the system has it.
+        {"folder.set", "", "a folder, not a key set table"},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.file);
-        expect_run({r.file}, "Table Info of [" + r.file + "]\n" + r.after_heading, file_unusable);
+        expect_run({r.file}, "Table Info of [" + r.file + "]\n" + r.after_heading, file_unusable,
+                   failure_line(r.file, r.why));
     }
 }
 
@@ -194,7 +202,8 @@ TEST_F(Bindlist, NamesBeyondAsciiAreOpenedAndShownAsTyped)
     expect_run({table}, "Table Info of [" + table + "]\n" + field("f1") + "Function: 'help'\n", report_ran);
     expect_run({"-s", single}, "Single Key Save of [" + single + "]\n\n" + field("f1") + "Function: 'quit'\n",
                report_ran);
-    expect_run({"t\u00e0bla.set"}, "Table Info of [t\u00e0bla.set]\n", file_unusable);
+    expect_run({"t\u00e0bla.set"}, "Table Info of [t\u00e0bla.set]\n", file_unusable,
+               failure_line("t\u00e0bla.set", no_such_file));
 }
 
 TEST_F(Bindlist, TablesWithNothingToListOrCutShort)
@@ -310,9 +319,36 @@ TEST_F(Bindlist, SingleKeyReports)
 TEST_F(Bindlist, OtherThanRegularSingleKeyFilesGetNoReportAndNoWait)
 {
     std::filesystem::create_directory(dir.file("folder.key"));
-    expect_run({"-s", "folder.key"}, "Single Key Save of [folder.key]\n", file_unusable);
+    expect_run({"-s", "folder.key"}, "Single Key Save of [folder.key]\n", file_unusable,
+               failure_line("folder.key", "a folder, not a single-key file"));
     // A device that opens for reading and writing, even as an ordinary user.
-    expect_run({"-s", NULL_DEVICE}, std::string("Single Key Save of [") + NULL_DEVICE + "]\n", file_unusable);
+    expect_run({"-s", NULL_DEVICE}, std::string("Single Key Save of [") + NULL_DEVICE + "]\n", file_unusable,
+               failure_line(NULL_DEVICE, "not a regular file"));
+}
+
+// -s on a table is told from a single-key file that is cut short: a table
+// begins with its version word, 310, which no list of numbers does.
+TEST_F(Bindlist, SingleKeyFailuresSayWhetherTheFileIsATable)
+{
+    dir.write("t.set", key_set_bytes(one_binding_table()));
+    dir.write("empty.set", key_set_bytes(key_set_image{}));
+    dir.write("other.set", key_set_bytes(one_binding_table()).replace(0, 2, "\x37\x01"));
+    dir.write("six.key", "6\n");
+    struct row {
+        const char* file;
+        const char* why;
+    };
+    const std::vector<row> rows = {
+        {"t.set", "not a single-key file (it holds a key set table)"},
+        {"empty.set", "not a single-key file (it holds a key set table)"},
+        {"other.set", "not a single-key file: its five leading numbers are missing"},
+        {"six.key", "not a single-key file: its five leading numbers are missing"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.file);
+        expect_run({"-s", r.file}, "Single Key Save of ["s + r.file + "]\n", file_unusable,
+                   failure_line(r.file, r.why));
+    }
 }
 
 // Files no editor writes: NUL bytes, and numbers of a million digits. A

@@ -40,7 +40,9 @@ TEST_F(Bindlist, ReadOnlySingleKeyFilesGetNoReport)
 {
     const std::string path = dir.write("locked.key", single_key_text({15104, 0, 0, 0, 10004}));
     ASSERT_TRUE(set_read_only(path, true));
-    expect_run({"-s", "locked.key"}, "Single Key Save of [locked.key]\n", file_unusable);
+    expect_run({"-s", "locked.key"}, "Single Key Save of [locked.key]\n", file_unusable,
+               failure_line("locked.key", "a single-key file must be writable, as the editor opens it for update: "
+                                          "Permission denied"));
     ASSERT_TRUE(set_read_only(path, false));
     expect_run({"-s", "locked.key"}, "Single Key Save of [locked.key]\n\n" + field("f1") + "Function: 'help'\n",
                report_ran);
@@ -50,7 +52,8 @@ TEST_F(Bindlist, ANamedPipeAsSingleKeyFileGetsNoReportAndNoWait)
 {
     const silent_named_pipe pipe("\\\\.\\pipe\\tarvo-bindlist-" + std::to_string(GetCurrentProcessId()));
     ASSERT_TRUE(pipe.made());
-    expect_run({"-s", pipe.name()}, "Single Key Save of [" + pipe.name() + "]\n", file_unusable);
+    expect_run({"-s", pipe.name()}, "Single Key Save of [" + pipe.name() + "]\n", file_unusable,
+               failure_line(pipe.name(), "not a regular file"));
 }
 
 // A file that another program holds against every other reader (a sharing
@@ -64,8 +67,10 @@ TEST_F(Bindlist, FilesHeldByAnotherProgramAreReadOnlyWhereItShares)
         const file_held_open table(dir.file("held.set"), GENERIC_READ | GENERIC_WRITE, 0);
         const file_held_open single(dir.file("held.key"), GENERIC_READ | GENERIC_WRITE, 0);
         ASSERT_TRUE(table.held() && single.held());
-        expect_run({"held.set"}, "Table Info of [held.set]\n", file_unusable);
-        expect_run({"-s", "held.key"}, "Single Key Save of [held.key]\n", file_unusable);
+        const std::string held = "cannot be opened for reading: another program holds it open";
+        expect_run({"held.set"}, "Table Info of [held.set]\n", file_unusable, failure_line("held.set", held));
+        expect_run({"-s", "held.key"}, "Single Key Save of [held.key]\n", file_unusable,
+                   failure_line("held.key", held));
     }
     const file_held_open table(dir.file("held.set"), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE);
     ASSERT_TRUE(table.held());

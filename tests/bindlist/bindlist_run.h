@@ -29,6 +29,14 @@ inline constexpr int report_ran = 0;
 inline constexpr int file_unusable = 1;
 inline constexpr int wrong_arguments = 2;
 
+// The line on standard error of a listing that ends after its heading.
+inline std::string failure_line(const std::string& file, const std::string& why)
+{
+    return "bindlist: " + file + ": " + why + "\n";
+}
+
+inline const std::string no_such_file = "cannot be opened for reading: No such file or directory";
+
 // The name as a report line begins: filled out to 30 columns, then a blank.
 inline std::string field(const std::string& name)
 {
@@ -56,14 +64,16 @@ protected:
         return run_program(BINDLIST_PATH, how, options);
     }
 
-    // Runs bindlist and checks everything after the banner and the exit status.
-    void expect_run(const std::vector<std::string>& args, const std::string& after_banner, int status)
+    // Runs bindlist and checks everything after the banner, the exit status
+    // and standard error: nothing, or the one line of a failure.
+    void expect_run(const std::vector<std::string>& args, const std::string& after_banner, int status,
+                    const std::string& err = "")
     {
         const program_result result = run(args);
         EXPECT_EQ(result.out, banner + after_banner);
         EXPECT_EQ(result.exit_status, status);
         EXPECT_EQ(result.signal, 0);
-        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result.err, err);
     }
 
     struct single_key_case {
@@ -73,13 +83,16 @@ protected:
         int status;
     };
 
-    // Runs bindlist -s on each case's text and checks what follows the heading.
+    // Runs bindlist -s on each case's text and checks what follows the
+    // heading; a file without a report lacks its five leading numbers.
     void expect_single_key_reports(const std::vector<single_key_case>& cases)
     {
         for (const single_key_case& c : cases) {
             SCOPED_TRACE(c.what);
             dir.write("one.key", c.text);
-            expect_run({"-s", "one.key"}, "Single Key Save of [one.key]\n" + c.after_heading, c.status);
+            const std::string why = "not a single-key file: its five leading numbers are missing";
+            expect_run({"-s", "one.key"}, "Single Key Save of [one.key]\n" + c.after_heading, c.status,
+                       c.status == report_ran ? "" : failure_line("one.key", why));
         }
     }
 

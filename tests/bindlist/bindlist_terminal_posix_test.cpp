@@ -111,6 +111,17 @@ TEST_F(HostileInputs, AtATerminalOfAnotherCharacterSetEveryC1ByteShows)
     EXPECT_EQ(run_program(BINDLIST_PATH, how, options).printed, banner + raw);
 }
 
+// The line that says why a listing ended names the file as the heading does.
+TEST_F(HostileInputs, AFailureLineShowsTheNameVisiblyAtATerminal)
+{
+    const terminal_result result =
+        run_at_terminal(BINDLIST_PATH, {"\x1b[2Jgone.set"}, dir.path().string(), 15000, {"LC_ALL=C.UTF-8"});
+    EXPECT_EQ(result.received, with_crlf(banner + "Table Info of [^[[2Jgone.set]\n" +
+                                         failure_line("^[[2Jgone.set", no_such_file)));
+    EXPECT_TRUE(WIFEXITED(result.wait_status) && WEXITSTATUS(result.wait_status) == file_unusable)
+        << result.wait_status;
+}
+
 TEST_F(HostileInputs, ThroughAPipeEveryByteStaysAsItIs)
 {
     for (const hostile_case& c : cases) {

@@ -27,9 +27,9 @@ TEST(CommandLine, ReportsChooseTheirFormModeAndFile)
     const std::vector<row> rows = {
         {{"t.set"}, report_form::listing, file_mode::table, "t.set"},
         {{"-x"}, report_form::listing, file_mode::table, "-x"},
-        {{"--colour"}, report_form::listing, file_mode::table, "--colour"},
+        {{"--", "--colour"}, report_form::listing, file_mode::table, "--colour"},
         {{"-sx"}, report_form::listing, file_mode::table, "-sx"},
-        {{"--jsonx"}, report_form::listing, file_mode::table, "--jsonx"},
+        {{"./--jsonx"}, report_form::listing, file_mode::table, "./--jsonx"},
         {{"-"}, report_form::listing, file_mode::table, "-"},
         {{""}, report_form::listing, file_mode::table, ""},
         {{"./--json"}, report_form::listing, file_mode::table, "./--json"},
@@ -79,6 +79,13 @@ TEST(CommandLine, HelpWinsThenVersionThenUsageErrors)
         {{"--", "--help"}, command_action::report},
         {{"--json", "--", "--version"}, command_action::report},
         {{"-s", "--", "--help"}, command_action::report},
+        // Unknown options, in the old forms as in the new; --help and --version still answer.
+        {{"--colour"}, command_action::usage_error},
+        {{"--colour", "t.set"}, command_action::usage_error},
+        {{"-s", "--colour"}, command_action::usage_error},
+        {{"--json", "t.set", "--jsonx"}, command_action::usage_error},
+        {{"--bogus", "--help"}, command_action::help},
+        {{"--bogus", "--version"}, command_action::version},
         // Wrong combinations of the new forms.
         {{"--json", "--html", "t.set"}, command_action::usage_error},
         {{"--json"}, command_action::usage_error},
@@ -103,6 +110,15 @@ TEST(CommandLine, HelpWinsThenVersionThenUsageErrors)
         EXPECT_EQ(command.action, r.action);
         EXPECT_EQ(command.reason != nullptr, r.action == command_action::usage_error);
     }
+}
+
+TEST(CommandLine, AnUnknownOptionIsNamedFirstOfAll)
+{
+    const bindlist_command command = parsed({"--json", "--html", "--bogus", "-s", "--colour"});
+    ASSERT_EQ(command.action, command_action::usage_error);
+    EXPECT_STREQ(command.reason, "unknown option");
+    EXPECT_STREQ(command.word, "--bogus");
+    EXPECT_EQ(parsed({"--json", "--html", "t.set"}).word, nullptr);
 }
 
 }  // namespace

@@ -116,7 +116,11 @@ TEST_F(Bindlist, WriteBitsOfOthersLeaveTheFileReadOnly)
         const program_result result = run_program(command.front(), how);
         EXPECT_EQ(result.out, banner + "Single Key Save of [" + path + "]\n" + (c.reported ? help_report : ""));
         EXPECT_EQ(result.exit_status, c.reported ? report_ran : file_unusable);
-        EXPECT_EQ(result.err, "");
+        // The system's own answer for this user: permission denied.
+        EXPECT_EQ(result.err, c.reported ? ""
+                                         : "bindlist: " + path +
+                                               ": a single-key file must be writable, as the editor opens it for "
+                                               "update: Permission denied\n");
     }
 }
 
@@ -144,6 +148,11 @@ TEST_F(Bindlist, ReadOnlyMountMakesSingleKeyFilesReadOnlyForTheSuperuser)
         GTEST_SKIP() << "cannot mount in a namespace of our own here: " << result.err;
     const std::string heading = banner + "Single Key Save of [" + path + "]\n";
     EXPECT_EQ(result.out, heading + help_report + "status 0\n" + heading + "status 1\n");
+    EXPECT_NE(result.err.find("bindlist: " + path +
+                              ": a single-key file must be writable, as the editor opens it for update: "
+                              "Read-only file system\n"),
+              std::string::npos)
+        << result.err;
     EXPECT_EQ(result.exit_status, 0) << result.err;
 }
 

@@ -69,7 +69,10 @@ TEST(ScriptedSave, AFailedWriteLeavesTheOldBlockAndSaysSoOnStandardError)
         ASSERT_EQ(run.report.fault, "applied");
         EXPECT_EQ(run.result.exit_status, 1);
         EXPECT_EQ(run.result.out, "");
-        EXPECT_EQ(run.result.err, "Unable to update [editor.exe]!!\n");
+        // One line, with the system's reason for the failed write.
+        EXPECT_EQ(run.result.err,
+                  "optctl: editor.exe: the option block could not be written: No space left on device; its old values "
+                  "are back\n");
         EXPECT_TRUE(run.file_after == executable_bytes(file_size, marker_at)) << "the old block is not back";
     }
 }

@@ -17,7 +17,7 @@ const std::string usage =
     "Without an option, shows the menu of the options stored in FILE, the\n"
     "editor's executable (tq.exe when none is named), and saves them on Enter.\n"
     "\n"
-    "  --get [NAME]      print the stored value of NAME, or name=value for every option\n"
+    "  --get [NAME]      print the stored value of NAME, or every NAME=VALUE\n"
     "  --set NAME=VALUE  store VALUE as option NAME; all assignments in one save\n"
     "  --dry-run         with --set: print what would change, and write nothing\n"
     "  --help            print this text\n"
@@ -29,7 +29,27 @@ const std::string usage =
     "  bucket_count      1024 to 15360, multiples of 1024\n"
     "  skrib_stack_size  25 to 5000\n"
     "  skrib_variables   100 to 5000\n"
-    "  skrib_functions   100 to 4000\n";
+    "  skrib_functions   100 to 4000\n"
+    "\n"
+    "Exit status of the menu:\n"
+    "  1    the options were saved\n"
+    "  255  left with Escape: nothing was written\n"
+    "  0    not saved: the file could not be opened or saved, or the\n"
+    "       output not written\n"
+    "Exit status of --get and --set:\n"
+    "  0    printed, saved, or nothing needed saving\n"
+    "  1    the file could not be read or saved, or the output not written\n"
+    "  2    a wrong command line, assignment or name, or a value the menu\n"
+    "       could not store\n"
+    "Whatever fails is said in one line on standard error.\n"
+    "\n"
+    "Examples:\n"
+    "  optctl --get bucket_size tq.exe\n"
+    "  optctl --dry-run --set bucket_size=8192 --set skrib_stack_size=800 tq.exe\n"
+    "\n"
+    "See optctl(1) for more.\n";
+
+const std::string try_help = "Try 'optctl --help' for more information.\n";
 
 // A folder whose files have the names that the new words and the default
 // target would open, each an executable whose block tells which it is.
@@ -80,6 +100,10 @@ TEST(CommandLineProgram, HelpPrintsTheUsageAndNothingElse)
         EXPECT_EQ(result.exit_status, 0);
     }
     folder.expect_untouched();
+    // It is read at a terminal of 80 columns.
+    std::size_t start = 0;
+    for (std::size_t end; (end = usage.find('\n', start)) != std::string::npos; start = end + 1)
+        EXPECT_LE(end - start, 79u) << usage.substr(start, end - start);
 }
 
 TEST(CommandLineProgram, VersionPrintsOneLineWithTheProjectsVersion)
@@ -95,7 +119,7 @@ TEST(CommandLineProgram, VersionPrintsOneLineWithTheProjectsVersion)
     folder.expect_untouched();
 }
 
-TEST(CommandLineProgram, WrongCombinationsSayWhatIsWrongThenTheUsage)
+TEST(CommandLineProgram, WrongCombinationsSayWhatIsWrongThenWhereTheHelpIs)
 {
     const decoy_folder folder;
     const struct {
@@ -108,12 +132,17 @@ TEST(CommandLineProgram, WrongCombinationsSayWhatIsWrongThenTheUsage)
         {{"--set"}, "--set needs a NAME=VALUE after it"},
         {{"--get", "bucket_size", "tq.exe", "ed.exe"}, "--get takes at most a NAME and a FILE"},
         {{"--set", "bucket_size=4096", "tq.exe", "ed.exe"}, "--set takes at most one FILE"},
+        // A word of two dashes that is no option, in the menu's form as in the others.
+        {{"--bogus", "tq.exe"}, "unknown option '--bogus'"},
+        {{"tq.exe", "--colour"}, "unknown option '--colour'"},
+        {{"--get", "--bogus"}, "unknown option '--bogus'"},
+        {{"--set", "bucket_size=4096", "--dry-run", "--force", "tq.exe"}, "unknown option '--force'"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         const program_result result = run_optctl(c.args, "\r", folder.dir.path().string());
         EXPECT_EQ(result.out, "");
-        EXPECT_EQ(result.err, "optctl: " + c.line + "\n" + usage);
+        EXPECT_EQ(result.err, "optctl: " + c.line + "\n" + try_help);
         EXPECT_EQ(result.exit_status, 2);
     }
     folder.expect_untouched();

@@ -35,10 +35,9 @@ TEST(CommandLine, OldFormsKeepTheMenuForTheirFirstOperand)
         {{"ed.exe"}, "ed.exe"},
         {{"ed.exe", "extra", "-x"}, "ed.exe"},
         {{"-x"}, "-x"},
-        {{"--colour"}, "--colour"},
         {{"-help"}, "-help"},
-        {{"--HELP"}, "--HELP"},
-        {{"--get=bucket_size"}, "--get=bucket_size"},
+        {{"./--colour"}, "./--colour"},
+        {{"--", "--colour"}, "--colour"},
         {{"-s", "x"}, "-s"},
         {{""}, ""},
         // "--" ends the options; a file of that name is "./--".
@@ -75,6 +74,8 @@ TEST(CommandLine, HelpWinsOverEverythingThenVersion)
         {{"--dry-run", "--version"}, command_mode::version},
         {{"--set", "--version", "--set", "bucket_size=4096"}, command_mode::version},
         {{"--version", "--", "--help"}, command_mode::version},
+        {{"--bogus", "--help"}, command_mode::help},
+        {{"--version", "--bogus"}, command_mode::version},
         {{"--", "--help", "--version"}, command_mode::menu},
     };
     for (const precedence_case& c : cases) {
@@ -160,6 +161,15 @@ TEST(CommandLine, WrongCombinationsAreUsageErrors)
         {{"--set", "bucket_size=4096", "a.exe", "--", "b.exe"}, command_problem::too_many_set_operands},
         // A usage error comes before any assignment is judged.
         {{"--set", "A=+1", "a.exe", "b.exe"}, command_problem::too_many_set_operands},
+        // A word of two dashes before "--" that is no option, in every form; the first is named.
+        {{"--colour"}, command_problem::unknown_option},
+        {{"--HELP", "tq.exe"}, command_problem::unknown_option},
+        {{"--get=bucket_size"}, command_problem::unknown_option},
+        {{"tq.exe", "--bogus"}, command_problem::unknown_option},
+        {{"--get", "--bogus"}, command_problem::unknown_option},
+        {{"--set", "bucket_size=4096", "---"}, command_problem::unknown_option},
+        {{"--get", "--set", "x", "--bogus"}, command_problem::unknown_option},
+        {{"--set", "A=+1", "--bogus", "--colour"}, command_problem::unknown_option},
     };
     for (const usage_case& c : cases) {
         SCOPED_TRACE(joined(c.words));
@@ -167,6 +177,9 @@ TEST(CommandLine, WrongCombinationsAreUsageErrors)
         EXPECT_EQ(command.mode, command_mode::usage_error);
         EXPECT_EQ(command.problem, c.problem);
     }
+    EXPECT_EQ(parse({"--set", "A=+1", "--bogus", "--colour"}).subject, "--bogus");
+    // The word after --set is its assignment, whatever it looks like.
+    EXPECT_EQ(parse({"--set", "--bogus"}).problem, command_problem::bad_assignment);
 }
 
 TEST(CommandLine, BadAssignmentsAndNamesAreRefusedNamingThem)

@@ -66,12 +66,15 @@ TEST(GetMode, AFileWithoutABlockGivesOneLineOnStandardErrorAndStatus1)
     // Its block would run past the end.
     const std::string cut = dir.write("cut.exe", executable_bytes(80000, 79970));
     const std::string missing = dir.file("missing.exe");
+    const std::string folder = dir.file("folder.exe");
+    std::filesystem::create_directory(path_of(folder));
     const struct {
         std::vector<std::string> args;
         std::string err;
     } cases[] = {
-        {{"--get", missing}, "optctl: " + missing + ": cannot be opened for reading\n"},
-        {{"--get", "bucket_size", missing}, "optctl: " + missing + ": cannot be opened for reading\n"},
+        {{"--get", missing}, "optctl: " + missing + ": cannot be opened: No such file or directory\n"},
+        {{"--get", "bucket_size", missing}, "optctl: " + missing + ": cannot be opened: No such file or directory\n"},
+        {{"--get", folder}, "optctl: " + folder + ": not a regular file\n"},
         {{"--get", short_file}, "optctl: " + short_file + ": shorter than 50000 bytes: no option block\n"},
         {{"--get", no_block}, "optctl: " + no_block + ": no option block in the last 50000 bytes\n"},
         {{"--get", too_early}, "optctl: " + too_early + ": no option block in the last 50000 bytes\n"},
@@ -87,7 +90,7 @@ TEST(GetMode, AFileWithoutABlockGivesOneLineOnStandardErrorAndStatus1)
     EXPECT_FALSE(std::filesystem::exists(path_of(missing))) << "a missing file was created";
     // Without a file named, tq.exe of the working folder is the one missing.
     const program_result in_empty_folder = run_optctl({"--get"}, "", dir.path().string());
-    EXPECT_EQ(in_empty_folder.err, "optctl: tq.exe: cannot be opened for reading\n");
+    EXPECT_EQ(in_empty_folder.err, "optctl: tq.exe: cannot be opened: No such file or directory\n");
     EXPECT_EQ(in_empty_folder.exit_status, 1);
 }
 

@@ -42,6 +42,13 @@ TEST(ParseAssignment, TakesAnOptionalMinusAndDigitsForOneOfTheFiveNames)
         {"bucket_size=--1", assignment_fault::not_a_number, 0, 0},
         {"bucket_size=4096=8192", assignment_fault::not_a_number, 0, 0},
         {"bucket_size=", assignment_fault::empty_value, 0, 0},
+        // A line of a Windows pipeline: one carriage return at the end is its line end.
+        {"bucket_size=8192\r", assignment_fault::none, 0, 8192},
+        {"skrib_functions=-1\r", assignment_fault::none, 4, -1},
+        {"bucket_size=8192\r\r", assignment_fault::not_a_number, 0, 0},
+        {"bucket_size=81\r92", assignment_fault::not_a_number, 0, 0},
+        {"bucket_size=\r", assignment_fault::empty_value, 0, 0},
+        {"bucket_size\r=8192", assignment_fault::unknown_name, 0, 0},
         {"bucket_size", assignment_fault::no_equals_sign, 0, 0},
         {"", assignment_fault::no_equals_sign, 0, 0},
         {"A=4096", assignment_fault::unknown_name, 0, 0},

@@ -82,27 +82,71 @@ TEST(ScriptedOptions, HelpVersionAndRefusalsOpenNoFile)
     }
 }
 
+// --get never waits on a lock. --dry-run says what the save would say of a
+// lock held all through its wait, having only asked: it opens the file for
+// reading alone, and the lock stays with its holder.
 TEST(ScriptedOptions, GetAndDryRunOpenForReadingOnlyAndTakeNoLock)
 {
     temp_dir dir;
     const std::string bytes = executable_bytes(80000, marker_at);
     const std::string target = dir.write("tq.exe", bytes);
     const int held = lock_whole_file(target);
-    run_options quick;
-    quick.timeout_ms = 1500;  // a save waits two seconds for a lock; these must not wait at all
-    for (const std::vector<std::string>& args :
-         std::vector<std::vector<std::string>>{{"--get"}, {"--get", "bucket_count"}, {"--set", "bucket_size=8192", "--dry-run"}}) {
-        SCOPED_TRACE(args.back());
+    struct row {
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+        long timeout_ms;
+    };
+    const std::vector<row> rows = {
+        // A save waits two seconds for a lock; these must not wait at all.
+        {{"--get"}, 0, "", 1500},
+        {{"--get", "bucket_count"}, 0, "", 1500},
+        {{"--set", "bucket_size=8192", "--dry-run"}, 1, "optctl: tq.exe: the file is locked by another program\n",
+         10000},
+        // Nothing would change: no save, so the lock is no matter.
+        {{"--set", "bucket_size=2048", "--dry-run"}, 0, "", 1500},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(testing::PrintToString(r.args));
         folder_watch watch(dir);
-        const program_result result = run_program(OPTCTL_PATH, {args, "", dir.path().string(), -1}, quick);
+        run_options options;
+        options.timeout_ms = r.timeout_ms;
+        const program_result result = run_program(OPTCTL_PATH, {r.args, "", dir.path().string(), -1}, options);
         EXPECT_FALSE(result.timed_out);
-        EXPECT_EQ(result.exit_status, 0);
-        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result.exit_status, r.status);
+        EXPECT_EQ(result.err, r.err);
+        // Opened for reading only, and never for writing: a close after
+        // writing, or after an open for it, would show.
         const folder_watch::seen seen = watch.events();
-        EXPECT_EQ(seen.opened, 1);
+        EXPECT_GE(seen.opened, 1);
         EXPECT_EQ(seen.written, 0);
     }
     close(held);
+    EXPECT_TRUE(read_file(target) == bytes);
+}
+
+// The dry run refuses a read-only file as the save would, having opened it
+// for reading alone; for the superuser too, whom the system would let write.
+TEST(ScriptedOptions, ADryRunRefusesAReadOnlyFileWithoutOpeningItForWriting)
+{
+    temp_dir dir;
+    const std::string bytes = executable_bytes(80000, marker_at);
+    const std::string target = dir.write("tq.exe", bytes);
+    ASSERT_EQ(chmod(target.c_str(), 0444), 0);
+    for (const bool dry_run : {true, false}) {
+        SCOPED_TRACE(dry_run ? "dry run" : "real run");
+        std::vector<std::string> args = {"--set", "bucket_size=8192"};
+        if (dry_run)
+            args.push_back("--dry-run");
+        folder_watch watch(dir);
+        const program_result result = run_optctl(args, "", dir.path().string());
+        EXPECT_EQ(result.exit_status, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, "optctl: tq.exe: the file is read-only\n");
+        if (dry_run) {
+            EXPECT_EQ(watch.events().written, 0);
+        }
+    }
     EXPECT_TRUE(read_file(target) == bytes);
 }
 
@@ -125,9 +169,8 @@ TEST(ScriptedOptions, ALockedFileIsNoFailureWhenNothingChangesAndRefusedOtherwis
     const program_result refused = run_program(OPTCTL_PATH, {{"--set", "bucket_size=8192", target}, "", {}, -1}, options);
     close(held);
     EXPECT_EQ(refused.out, "");
-    // The menu's lines, in the menu's order, all on standard error.
-    EXPECT_EQ(refused.err, "optctl: " + target + ": the file is locked by another program\nUnable to update [" + target +
-                               "]!!\n");
+    // One line, without the menu's.
+    EXPECT_EQ(refused.err, "optctl: " + target + ": the file is locked by another program\n");
     EXPECT_EQ(refused.exit_status, 1);
     EXPECT_TRUE(read_file(target) == bytes);
     struct stat status{};

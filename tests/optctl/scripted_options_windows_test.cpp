@@ -23,7 +23,7 @@ TEST(ScriptedOptions, ResultsAndMessagesEndTheirLinesInCarriageReturnAndLineFeed
 
 // The running editor holds its executable against writers: --get reads it,
 // a --set that changes nothing succeeds, and one that changes a value is
-// refused with the menu's lines, nothing written.
+// refused in one line, nothing written.
 TEST(ScriptedOptions, AnExecutableHeldAgainstWritersIsReadButNeverWritten)
 {
     temp_dir dir;
@@ -43,8 +43,32 @@ TEST(ScriptedOptions, AnExecutableHeldAgainstWritersIsReadButNeverWritten)
 
     const program_result refused = run_optctl({"--set", "skrib_stack_size=800", target}, "");
     EXPECT_EQ(refused.out, "");
-    EXPECT_EQ(refused.err, "Unable to open " + target + ".Unable to update [" + target + "]!!\n");
+    EXPECT_EQ(refused.err, "optctl: " + target + ": the file is locked by another program\n");
     EXPECT_EQ(refused.exit_status, 1);
+    EXPECT_EQ(read_file(target), bytes);
+}
+
+// A program that has the executable open for writing keeps the save out,
+// and the dry run sees it with an open for reading alone. One that only
+// holds it against writers, as above, is seen by the save alone: only an
+// open that asks to write meets it.
+TEST(ScriptedOptions, ADryRunSeesAWriterThatKeepsTheSaveOut)
+{
+    temp_dir dir;
+    const std::string bytes = executable_bytes(80000, marker_at);
+    const std::string target = dir.write("tq.exe", bytes);
+    const file_held_open writer(target, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE);
+    ASSERT_TRUE(writer.held());
+    for (const bool dry_run : {true, false}) {
+        SCOPED_TRACE(dry_run ? "dry run" : "real run");
+        std::vector<std::string> args = {"--set", "skrib_stack_size=800", target};
+        if (dry_run)
+            args.push_back("--dry-run");
+        const program_result result = run_optctl(args, "");
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, "optctl: " + target + ": the file is locked by another program\n");
+        EXPECT_EQ(result.exit_status, 1);
+    }
     EXPECT_EQ(read_file(target), bytes);
 }
 

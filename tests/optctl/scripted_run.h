@@ -67,7 +67,9 @@ inline void expect_unshown_output_chooses_nothing(output_target output, const st
         const std::string target = c.target_exists ? dir.write("tq.exe", bytes) : dir.file("missing.exe");
         const program_result result = run_program(OPTCTL_PATH, {{target}, c.input, {}, -1}, {{}, output, -1, {}});
         EXPECT_EQ(result.exit_status, 0);
-        EXPECT_EQ(result.err, "optctl: standard output: " + cause + "\n");
+        // A file that does not open is said to, before the output's failure.
+        const std::string why = "optctl: " + target + ": cannot be opened: No such file or directory\n";
+        EXPECT_EQ(result.err, (c.target_exists ? "" : why) + "optctl: standard output: " + cause + "\n");
         if (c.target_exists) {
             EXPECT_EQ(read_file(target), bytes);
         }

@@ -132,6 +132,7 @@ TEST(ScriptedRun, TargetIsTqExeUnlessNamedAndFurtherArgumentsAreIgnored)
     EXPECT_EQ(result.exit_status, 255);
 }
 
+// Standard output as it always was, through a pipe; standard error says why.
 TEST(ScriptedRun, UnreadableTargetsEndAfterTheBanner)
 {
     temp_dir dir;
@@ -139,26 +140,33 @@ TEST(ScriptedRun, UnreadableTargetsEndAfterTheBanner)
         const char* name;
         std::string target;
         std::string expected_out;
+        std::string why;
     };
     const std::string long_name = std::string(120, 'n') + ".exe";
+    const std::string missing = "cannot be opened: No such file or directory";
+    const std::string short_file = "shorter than 50000 bytes: no option block";
+    const std::string no_block = "no option block in the last 50000 bytes";
+    const std::string not_regular = "not a regular file";
     const std::vector<target_case> cases = {
-        {"missing", "missing.exe", banner + "Unable to open missing.exe."},
-        {"missing, long name used whole", long_name, banner + "Unable to open " + long_name + "."},
-        {"missing default", "", banner + "Unable to open tq.exe."},
-        {"49999 bytes", dir.write("short.exe", executable_bytes(49999, 40000)), banner},
-        {"no marker", dir.write("plain.exe", filler_bytes(60000)), banner},
-        {"marker before the last 50000 bytes", dir.write("early.exe", executable_bytes(60000, 9999)), banner},
-        {"a directory", dir.path().string(), banner},
-        {NULL_DEVICE, NULL_DEVICE, banner},
-        {"all 0x43 bytes", dir.write("letters.exe", std::string(60000, 'C')), banner},
+        {"missing", "missing.exe", banner + "Unable to open missing.exe.", missing},
+        {"missing, long name used whole", long_name, banner + "Unable to open " + long_name + ".", missing},
+        {"missing default", "", banner + "Unable to open tq.exe.", missing},
+        {"49999 bytes", dir.write("short.exe", executable_bytes(49999, 40000)), banner, short_file},
+        {"no marker", dir.write("plain.exe", filler_bytes(60000)), banner, no_block},
+        {"marker before the last 50000 bytes", dir.write("early.exe", executable_bytes(60000, 9999)), banner, no_block},
+        {"a directory", dir.path().string(), banner, not_regular},
+        {NULL_DEVICE, NULL_DEVICE, banner, not_regular},
+        {"all 0x43 bytes", dir.write("letters.exe", std::string(60000, 'C')), banner, no_block},
     };
     for (const target_case& c : cases) {
+        SCOPED_TRACE(c.name);
         std::vector<std::string> args;
         if (!c.target.empty())
             args.push_back(c.target);
         const program_result result = run_optctl(args, "\r", dir.path().string());
-        EXPECT_EQ(result.out, c.expected_out) << c.name;
-        EXPECT_EQ(result.exit_status, 0) << c.name;
+        EXPECT_EQ(result.out, c.expected_out);
+        EXPECT_EQ(result.err, "optctl: " + (c.target.empty() ? std::string("tq.exe") : c.target) + ": " + c.why + "\n");
+        EXPECT_EQ(result.exit_status, 0);
     }
 }
 
@@ -220,6 +228,7 @@ TEST(ScriptedRun, AReadOnlyTargetIsNeverWrittenEvenByTheSuperuser)
     const program_result result = run_optctl({target}, "a4\n\r");
     EXPECT_EQ(result.out, banner + menu(shown_at_start) + prompt('A') + menu(shown_with(0, 4096)) + "Unable to open " +
                               target + ".Unable to update [" + target + "]!!\n");
+    EXPECT_EQ(result.err, "optctl: " + target + ": the file is read-only\n");
     EXPECT_EQ(result.exit_status, 0);
     EXPECT_EQ(read_file(target), bytes);
 

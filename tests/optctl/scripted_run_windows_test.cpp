@@ -48,6 +48,7 @@ TEST(ScriptedRun, ATargetHeldByAnotherProgramIsNeverWritten)
         const program_result result = run_optctl({target}, "a4\n\r");
         EXPECT_EQ(result.out, banner + menu(shown_at_start) + prompt('A') + menu(shown_with(0, 4096)) +
                                   "Unable to open " + target + ".Unable to update [" + target + "]!!\n");
+        EXPECT_EQ(result.err, "optctl: " + target + ": the file is locked by another program\n");
         EXPECT_EQ(result.exit_status, 0);
     }
     {
@@ -55,6 +56,7 @@ TEST(ScriptedRun, ATargetHeldByAnotherProgramIsNeverWritten)
         ASSERT_TRUE(locked.held());
         const program_result result = run_optctl({target}, "a4\n\r");
         EXPECT_EQ(result.out, banner + "Unable to open " + target + ".");
+        EXPECT_EQ(result.err, "optctl: " + target + ": cannot be opened: another program holds it open\n");
         EXPECT_EQ(result.exit_status, 0);
     }
     EXPECT_EQ(read_file(target), bytes);

@@ -36,6 +36,9 @@ TEST(SetMode, StoresEveryAssignmentInTheBlockAndNothingElse)
         {{"--set", "skrib_functions=4000", "tq.exe", "--set", "bucket_size=2048", "--set", "skrib_stack_size=00800"},
          {2048, 5120, 800, 1000, 4000, 0xBEEF, 0x1234}},
         {{"--set", "bucket_count=1024", "--", "tq.exe"}, with_word(1, 1024)},
+        // Lines of optctl.exe --get through xargs keep their carriage return.
+        {{"--set", "bucket_size=8192\r", "--set", "skrib_functions=100\r"},
+         {8192, 5120, 500, 1000, 100, 0xBEEF, 0x1234}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[1]);
@@ -168,11 +171,14 @@ TEST(SetMode, AFileWithoutABlockGivesOneLineAndIsNeverCreated)
     const std::string plain_bytes = filler_bytes(80000);
     const std::string no_block = dir.write("plain.exe", plain_bytes);
     const std::string missing = dir.file("missing.exe");
+    const std::string folder = dir.file("folder.exe");
+    std::filesystem::create_directory(path_of(folder));
     const struct {
         std::string target;
         std::string why;
     } cases[] = {
-        {missing, "cannot be opened for reading"},
+        {missing, "cannot be opened: No such file or directory"},
+        {folder, "not a regular file"},
         {short_file, "shorter than 50000 bytes: no option block"},
         {no_block, "no option block in the last 50000 bytes"},
     };
@@ -250,11 +256,21 @@ TEST(SetMode, AReadOnlyFileIsNoFailureWhenNothingChanges)
     EXPECT_EQ(unchanged.err, "");
     EXPECT_EQ(unchanged.exit_status, 0);
 
-    const program_result refused = run_optctl({"--set", "bucket_size=8192", target}, "");
-    EXPECT_EQ(refused.out, "");
-    // The menu's lines, on standard error.
-    EXPECT_EQ(refused.err, "Unable to open " + target + ".Unable to update [" + target + "]!!\n");
-    EXPECT_EQ(refused.exit_status, 1);
+    // One line that says why; the dry run predicts it, and opens nothing for writing.
+    for (const bool dry_run : {false, true}) {
+        SCOPED_TRACE(dry_run ? "dry run" : "real run");
+        std::vector<std::string> args = {"--set", "bucket_size=8192", target};
+        if (dry_run)
+            args.insert(args.begin(), "--dry-run");
+        const program_result refused = run_optctl(args, "");
+        EXPECT_EQ(refused.out, "");
+        EXPECT_EQ(refused.err, "optctl: " + target + ": the file is read-only\n");
+        EXPECT_EQ(refused.exit_status, 1);
+    }
+    const program_result dry_unchanged = run_optctl({"--dry-run", "--set", "bucket_size=2048", target}, "");
+    EXPECT_EQ(dry_unchanged.out, "");
+    EXPECT_EQ(dry_unchanged.err, "");
+    EXPECT_EQ(dry_unchanged.exit_status, 0);
     EXPECT_TRUE(read_file(target) == bytes);
     EXPECT_EQ(std::filesystem::last_write_time(path_of(target)), written);
     std::filesystem::permissions(path_of(target), perms::owner_write, std::filesystem::perm_options::add);

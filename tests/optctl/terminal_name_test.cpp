@@ -22,7 +22,10 @@ TEST(TerminalName, AFileThatCannotBeOpenedIsNamedVisibly)
     terminal_session session(OPTCTL_PATH, {hostile_name}, dir.path().string());
     const int status = session.wait_for_end();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    EXPECT_EQ(session.output(), on_terminal(banner + "Unable to open " + hostile_shown + "."));
+    // At a terminal the line is ended, so that the prompt does not run on
+    // after it; why it failed follows on standard error.
+    EXPECT_EQ(session.output(), on_terminal(banner + "Unable to open " + hostile_shown + ".\n" + "optctl: " +
+                                            hostile_shown + ": cannot be opened: No such file or directory\n"));
 }
 
 TEST(TerminalName, AFailedSaveNamesTheFileVisibly)
@@ -72,6 +75,7 @@ TEST(TerminalName, ThroughAPipeTheNameStaysAsItIs)
     how.working_directory = dir.path().string();
     const program_result result = run_program(OPTCTL_PATH, how);
     EXPECT_EQ(result.printed, banner + "Unable to open " + hostile_name + ".");
+    EXPECT_EQ(result.err, "optctl: " + hostile_name + ": cannot be opened: No such file or directory\n");
     EXPECT_EQ(result.exit_status, 0);
 }
 

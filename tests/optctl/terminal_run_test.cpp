@@ -480,7 +480,10 @@ TEST_F(TerminalRun, ATargetThatShrinksBeforeTheSaveIsNeverWrittenPastItsEnd)
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == (c.saved ? 1 : 0)) << status;
         EXPECT_EQ(session->output(), on_terminal(banner + menu(shown_at_start) + prompt('A') + "4\n" +
                                                  menu({4096, 5120, 500, 1000, 400}) +
-                                                 (c.saved ? "" : "Unable to update [tq.exe]!!\n")));
+                                                 (c.saved ? ""
+                                                          : "optctl: tq.exe: no option block in the last 50000 bytes "
+                                                            "any more: the file changed since it was read\n"
+                                                            "Unable to update [tq.exe]!!\n")));
         std::string expected = bytes.substr(0, c.new_size);
         if (c.saved)
             place_block(expected, marker_at, {4096, 5120, 500, 1000, 400, 0xBEEF, 0x1234});
