@@ -94,6 +94,19 @@ std::set<std::string> printed_messages(const temp_dir& dir)
     dir.write("blockless/tq.exe", std::string(60000, '\0'));
     run(OPTCTL_PATH, {"--get", "tq.exe"}, "", -1, output_target::captured, "blockless");
 
+    // The failures that the pages give as examples, each with its cause.
+    run(BINDLIST_PATH, {"--colour", "t.set"});
+    run(BINDLIST_PATH, {"nosuch.set"});
+    std::filesystem::create_directory(dir.file("failures"));
+    std::filesystem::copy_file(std::string(PROJECT_SOURCE_PATH) + "/examples/macro.key", dir.file("failures/macro.key"));
+    std::filesystem::permissions(dir.file("failures/macro.key"), std::filesystem::perms::owner_read);
+    run(BINDLIST_PATH, {"-s", "macro.key"}, "", -1, output_target::captured, "failures");
+    std::filesystem::copy_file(std::string(PROJECT_SOURCE_PATH) + "/examples/sample.set", dir.file("failures/sample.set"));
+    run(BINDLIST_PATH, {"-s", "sample.set"}, "", -1, output_target::captured, "failures");
+    dir.write("failures/tq.exe", "MZ");
+    run(OPTCTL_PATH, {"--get", "tq.exe"}, "", -1, output_target::captured, "failures");
+    run(OPTCTL_PATH, {"--bogus", "tq.exe"}, "", -1, output_target::captured, "failures");
+
     run(BINDSET_PATH, {"--version"});
     // The loop of bindset(1)'s examples: f7 changed, the change shown and listed.
     std::filesystem::copy_file(std::string(PROJECT_SOURCE_PATH) + "/examples/sample.set", dir.file("sample.set"));
