@@ -18,7 +18,7 @@ batch() {
     start=$(date +%s%N)
     i=0
     while [ "$i" -lt "$runs" ]; do
-        "$@" >/dev/null
+        "$@" >/dev/null 2>&1
         i=$((i + 1))
     done
     end=$(date +%s%N)

@@ -1,6 +1,9 @@
 // Reading the words of one binding, its bind line and then lines, into a source_binding.
 #include "binding_words.h"
 
+#include <algorithm>
+#include <array>
+
 #include "function_names.h"
 #include "key_names.h"
 #include "nearest_name.h"
@@ -18,18 +21,31 @@ struct binding_reader {
 
 int find_key_name(std::string_view name)
 {
-    for (int i = 0; i < key_name_count; ++i)
-        if (name == key_names[i].name)
-            return i;
-    return -1;
+    // The rows in the byte order of their names, for a binary search: a
+    // table of 500 bindings names some 1500 keys.
+    static const std::array<std::int16_t, key_name_count> rows_by_name = [] {
+        std::array<std::int16_t, key_name_count> rows{};
+        for (int i = 0; i < key_name_count; ++i)
+            rows[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i);
+        std::sort(rows.begin(), rows.end(), [](std::int16_t a, std::int16_t b) {
+            return std::string_view(key_names[a].name) < std::string_view(key_names[b].name);
+        });
+        return rows;
+    }();
+    const auto found = std::lower_bound(rows_by_name.begin(), rows_by_name.end(), name,
+                                        [](std::int16_t row, std::string_view wanted) {
+                                            return std::string_view(key_names[row].name) < wanted;
+                                        });
+    return found != rows_by_name.end() && key_names[*found].name == name ? *found : -1;
 }
 
 int find_function_name(std::string_view name)
 {
-    for (int i = 0; i < function_name_count; ++i)
-        if (name == function_names[i].name)
-            return i;
-    return -1;
+    // The functions are stored in the byte order of their names.
+    const function_name* end = function_names + function_name_count;
+    const function_name* found = std::lower_bound(
+        function_names, end, name, [](const function_name& row, std::string_view wanted) { return row.name < wanted; });
+    return found != end && found->name == name ? static_cast<int>(found - function_names) : -1;
 }
 
 // Past the errors that are told a suggestion would not be read: a source of

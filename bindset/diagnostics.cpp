@@ -22,12 +22,15 @@ void tell_diagnostics(const diagnostics& found, const char* file_name)
     std::vector<diagnostic> ordered = found.list;
     std::stable_sort(ordered.begin(), ordered.end(),
                      [](const diagnostic& a, const diagnostic& b) { return a.line < b.line; });
-    std::size_t told_errors = 0;
+    // Each level is told up to its limit: a table full of prefix keys must not
+    // bury its errors, nor a terminal in its warnings.
+    std::size_t told[2] = {};
+    std::size_t found_warnings = 0;
     for (const diagnostic& d : ordered) {
         const bool error = d.level == diagnostic_level::error;
-        if (error && told_errors == max_told_errors)
+        found_warnings += error ? 0 : 1;
+        if (told[error ? 0 : 1]++ >= max_told_errors)
             continue;
-        told_errors += error ? 1 : 0;
         std::fputs("bindset: ", stderr);
         put_outside_text(stderr, file_name);
         if (d.line > 0)
@@ -36,9 +39,13 @@ void tell_diagnostics(const diagnostics& found, const char* file_name)
         put_outside_text(stderr, d.message.data(), d.message.size());
         std::fputc('\n', stderr);
     }
-    if (found.errors > max_told_errors) {
+    const std::size_t untold[2] = {found.errors > max_told_errors ? found.errors - max_told_errors : 0,
+                                   found_warnings > max_told_errors ? found_warnings - max_told_errors : 0};
+    for (int level = 0; level < 2; ++level) {
+        if (untold[level] == 0)
+            continue;
         std::fputs("bindset: ", stderr);
         put_outside_text(stderr, file_name);
-        std::fprintf(stderr, ": %zu more errors not shown\n", found.errors - max_told_errors);
+        std::fprintf(stderr, ": %zu more %s not shown\n", untold[level], level == 0 ? "errors" : "warnings");
     }
 }

@@ -22,7 +22,8 @@ struct diagnostics {
 void add_error(diagnostics& found, int line, int column, std::string message);
 void add_warning(diagnostics& found, int line, int column, std::string message);
 
-// At most this many errors are told; a last line says how many more there were.
+// At most this many errors, and as many warnings, are told; a last line says
+// how many more there were.
 inline constexpr std::size_t max_told_errors = 50;
 
 // Tells every diagnostic on standard error, in line order (stable for equal

@@ -169,13 +169,18 @@ bool compile_source(const bindset_command& command, key_source& source, std::vec
     if (!parsed || found.errors != 0)
         return false;
     bytes = encode_source(source);
-    // Even a check proves that what it accepted would be written soundly.
-    const std::string unsound = check_written(bytes, source);
-    if (!unsound.empty()) {
-        tell_file_failure(shown_name(name), "internal error: the file compiled does not read back as the source says: " + unsound);
-        return false;
-    }
     return true;
+}
+
+// The read-back check of bytes that are written where they cannot be read
+// back from (standard output), or not written at all (check).
+bool sound_in_memory(const char* name, const std::vector<std::uint8_t>& bytes, const key_source& source)
+{
+    const std::string unsound = check_written(bytes, source);
+    if (unsound.empty())
+        return true;
+    tell_file_failure(name, "internal error: the file compiled does not read back as the source says: " + unsound);
+    return false;
 }
 
 int compile(const bindset_command& command)
@@ -185,6 +190,8 @@ int compile(const bindset_command& command)
     if (!compile_source(command, source, bytes))
         return exit_input_or_output;
     if (std::strcmp(command.output, "-") == 0) {
+        if (!sound_in_memory("standard output", bytes, source))
+            return exit_input_or_output;
         write_bytes_as_they_are(stdout);
         std::fwrite(bytes.data(), 1, bytes.size(), stdout);
         return exit_done;
@@ -200,7 +207,10 @@ int check(const bindset_command& command)
 {
     key_source source;
     std::vector<std::uint8_t> bytes;
-    return compile_source(command, source, bytes) ? exit_done : exit_input_or_output;
+    // A check proves that what it accepts would be written soundly.
+    return compile_source(command, source, bytes) && sound_in_memory(shown_name(command.operands[0]), bytes, source)
+               ? exit_done
+               : exit_input_or_output;
 }
 
 int diff(const bindset_command& command)

@@ -28,9 +28,8 @@ std::string escaped(unsigned char byte, char quote)
         return std::string{'\\', static_cast<char>(byte)};
     if (byte >= 0x20 && byte <= 0x7E)
         return std::string(1, static_cast<char>(byte));
-    char text[8];
-    std::snprintf(text, sizeof text, "\\x%02X", static_cast<unsigned>(byte));
-    return text;
+    constexpr char digits[] = "0123456789ABCDEF";
+    return std::string{'\\', 'x', digits[byte >> 4], digits[byte & 0xF]};
 }
 
 std::string quoted_character(unsigned char byte)

@@ -234,7 +234,11 @@ std::string listed_words(std::span<const char* const> words)
 
 std::string hex_word(std::uint16_t word)
 {
-    char text[8];
-    std::snprintf(text, sizeof text, "0x%04X", static_cast<unsigned>(word));
+    // By hand: a table's decompile writes thousands, and printf's parsing of
+    // its format was half of what a whole run cost.
+    constexpr char digits[] = "0123456789ABCDEF";
+    std::string text = "0x0000";
+    for (std::size_t at = 5; word != 0; --at, word = static_cast<std::uint16_t>(word >> 4))
+        text[at] = digits[word & 0xF];
     return text;
 }

@@ -100,6 +100,7 @@ std::string step_text(const shown_step& step)
 std::vector<shown_step> source_steps(const std::vector<std::uint16_t>& words, bool recorded, std::string& problem)
 {
     std::vector<shown_step> steps;
+    steps.reserve(words.size());
     bool in_run = false;
     bool run_types = false;
     for (std::size_t i = 0; i < words.size(); ++i) {
@@ -139,6 +140,7 @@ std::vector<shown_step> source_steps(const std::vector<std::uint16_t>& words, bo
 // Adds a piece of described steps, joining a run that goes on from the last piece.
 void add_described_piece(std::vector<shown_step>& steps, const binding_description& description)
 {
+    steps.reserve(steps.size() + description.step_count);
     for (std::size_t i = 0; i < description.step_count; ++i) {
         const binding_step& step = description.steps[i];
         const std::string typed(step.keystrokes.bytes != nullptr ? step.keystrokes.bytes : "",
