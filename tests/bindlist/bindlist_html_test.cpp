@@ -47,17 +47,19 @@ TEST_F(Bindlist, HtmlPageOfATableDrawsEveryBindingOnItsCapAndListsIt)
         std::string key;
         std::string look;
         std::vector<std::string> titles;
-        std::string hint;  // what the first binding does, in small print on the cap
+        std::string text;  // what its own binding does, on the cap below its label, in lines
     };
     const std::vector<cap_case> caps = {
         {"f1", "cap bound function",
          {std::string("f1") + dash + "Function 'help'", std::string("f1+a") + dash + "Function 'edit_file'"},
          "help"},
-        {"#a", "cap bound macro", {std::string("#a") + dash + "Macro, 3 steps"}, "macro"},
-        {"@s", "cap bound skrib", {std::string("@s") + dash + "SKRIB 'sort_lines'"}, "SKRIB"},
+        // A macro shows its first step.
+        {"#a", "cap bound macro", {std::string("#a") + dash + "Macro, 3 steps"}, "&#39;ab&#39;"},
+        {"@s", "cap bound skrib", {std::string("@s") + dash + "SKRIB 'sort_lines'"}, "sort_ lines"},
         {"A", "cap bound character", {std::string("A") + dash + "Character 'x'"}, "x"},
-        {"@f1", "cap bound unknown", {std::string("@f1") + dash + "Unknown, kind word 7"}, "unknown"},
-        {"f2", "cap bound function", {std::string("f2") + dash + "Function 'switch_file'"}, "switch_\xE2\x80\xA6"},
+        {"@f1", "cap bound unknown", {std::string("@f1") + dash + "Unknown, kind word 7"}, "kind 7"},
+        // Wrapped after its underscore, never cut.
+        {"f2", "cap bound function", {std::string("f2") + dash + "Function 'switch_file'"}, "switch_ file"},
     };
     for (const cap_case& c : caps) {
         SCOPED_TRACE(c.key);
@@ -68,9 +70,11 @@ TEST_F(Bindlist, HtmlPageOfATableDrawsEveryBindingOnItsCapAndListsIt)
         for (std::size_t i = 0; i < c.titles.size(); ++i)
             title += (i > 0 ? "\n" : "") + c.titles[i];
         EXPECT_TRUE(holds(found[0], title + "</title>")) << found[0];
-        EXPECT_TRUE(holds(found[0], "<text class=\"hint\"")) << found[0];
-        EXPECT_TRUE(holds(found[0], ">" + c.hint + "</text>")) << found[0];
+        EXPECT_EQ(cap_text(found[0]), c.text) << found[0];
     }
+    // The key that also starts a longer sequence says so under its keyboard.
+    EXPECT_TRUE(holds(notes_after(page, caps_with_key(page, "f1").at(0)),
+                      "<li><code>f1</code>: help; then <code>f1+</code> <a href=\"#b6\"><code>a</code></a></li>"));
     // The capital A is drawn with Shift held; the small a stands free.
     const std::size_t shift_layer = page.find("<section class=\"layer\" id=\"shift\">");
     const std::size_t ctrl_layer = page.find("<section class=\"layer\" id=\"ctrl\">");
@@ -82,16 +86,25 @@ TEST_F(Bindlist, HtmlPageOfATableDrawsEveryBindingOnItsCapAndListsIt)
 
     // The table below holds the bindings in the listing's order, capitals first.
     const std::vector<std::string> rows = table_rows(page);
+    // Each row has its number, which marks on the caps lead to, and the keys
+    // as a person says them.
     const std::vector<std::string> expected = {
-        "<tr class=\"macro\"><td><code>#a</code></td><td>Macro</td><td><ol class=\"steps\">\n"
+        "<tr class=\"macro\" id=\"b1\"><td class=\"number\">1</td><td class=\"keys\"><code>#a</code></td>"
+        "<td>Alt+A</td><td>Macro</td><td><ol class=\"steps\">\n"
         "<li>Keystrokes <code>ab</code></li>\n<li>Key <code>return</code></li>\n"
         "<li>Function <code>word_count</code></li>\n</ol></td></tr>",
-        "<tr class=\"unknown\"><td><code>@f1</code></td><td>Unknown</td><td>kind word 7</td></tr>",
-        "<tr class=\"skrib\"><td><code>@s</code></td><td>SKRIB</td><td><code>sort_lines</code></td></tr>",
-        "<tr class=\"character\"><td><code>A</code></td><td>Character</td><td><code>x</code></td></tr>",
-        "<tr class=\"function\"><td><code>f1</code></td><td>Function</td><td><code>help</code></td></tr>",
-        "<tr class=\"function\"><td><code>f1+a</code></td><td>Function</td><td><code>edit_file</code></td></tr>",
-        "<tr class=\"function\"><td><code>f2</code></td><td>Function</td><td><code>switch_file</code></td></tr>",
+        "<tr class=\"unknown\" id=\"b2\"><td class=\"number\">2</td><td class=\"keys\"><code>@f1</code></td>"
+        "<td>Ctrl+F1</td><td>Unknown</td><td>kind word 7</td></tr>",
+        "<tr class=\"skrib\" id=\"b3\"><td class=\"number\">3</td><td class=\"keys\"><code>@s</code></td>"
+        "<td>Ctrl+S</td><td>SKRIB</td><td><code>sort_lines</code></td></tr>",
+        "<tr class=\"character\" id=\"b4\"><td class=\"number\">4</td><td class=\"keys\"><code>A</code></td>"
+        "<td>Shift+A</td><td>Character</td><td><code>x</code></td></tr>",
+        "<tr class=\"function\" id=\"b5\"><td class=\"number\">5</td><td class=\"keys\"><code>f1</code></td>"
+        "<td>F1</td><td>Function</td><td><code>help</code></td></tr>",
+        "<tr class=\"function\" id=\"b6\"><td class=\"number\">6</td><td class=\"keys\"><code>f1+a</code></td>"
+        "<td>F1, A</td><td>Function</td><td><code>edit_file</code></td></tr>",
+        "<tr class=\"function\" id=\"b7\"><td class=\"number\">7</td><td class=\"keys\"><code>f2</code></td>"
+        "<td>F2</td><td>Function</td><td><code>switch_file</code></td></tr>",
     };
     EXPECT_EQ(rows, expected);
     // The legend counts each kind.
@@ -171,7 +184,8 @@ TEST_F(Bindlist, HtmlPageOfASingleKeyFileShowsItsBindingAndEveryStep)
         long_list.push_back('a' + i % 26);
         typed += static_cast<char>('a' + i % 26);
     }
-    std::string long_row = "<tr class=\"macro\"><td><code>f1</code></td><td>Macro</td><td><ol class=\"steps\">\n"
+    const std::string first_cells = "<td class=\"number\">1</td><td class=\"keys\"><code>f1</code></td><td>F1</td>";
+    std::string long_row = "<tr class=\"macro\" id=\"b1\">" + first_cells + "<td>Macro</td><td><ol class=\"steps\">\n"
                            "<li>Keystrokes <code>" + typed + "</code></li>\n";
     for (int i = 0; i < 12000; ++i) {
         long_list.push_back(10004);
@@ -185,26 +199,28 @@ TEST_F(Bindlist, HtmlPageOfASingleKeyFileShowsItsBindingAndEveryStep)
         {"a macro",
          {"--html", "-s", "one.key"},
          {15104, 0, 0, 1, 0, 97, 98, 7181, 10042, 0},
-         "<tr class=\"macro\"><td><code>f1</code></td><td>Macro</td><td><ol class=\"steps\">\n"
+         "<tr class=\"macro\" id=\"b1\">" + first_cells + "<td>Macro</td><td><ol class=\"steps\">\n"
          "<li>Keystrokes <code>ab</code></li>\n<li>Key <code>return</code></li>\n"
          "<li>Function <code>word_count</code></li>\n</ol></td></tr>",
          std::string("f1") + dash + "Macro, 3 steps"},
         {"a recorded macro, -S after the option",
          {"-S", "--html", "one.key"},
          {15104, 0, 0, 3, 0, 97, 98, 7181, 10042, 0},
-         "<tr class=\"recorded\"><td><code>f1</code></td><td>Recorded macro</td><td><ol class=\"steps\">\n"
+         "<tr class=\"recorded\" id=\"b1\">" + first_cells + "<td>Recorded macro</td><td><ol class=\"steps\">\n"
          "<li>Keystrokes <code>ab</code></li>\n<li>Key <code>return</code></li>\n"
          "<li>Keystrokes <em>(empty)</em></li>\n</ol></td></tr>",
          std::string("f1") + dash + "Recorded macro, 3 steps"},
         {"a macro without steps",
          {"--html", "-s", "one.key"},
          {0x1E00, 0, 0, 1, 0, 0},
-         "<tr class=\"macro\"><td><code>#a</code></td><td>Macro</td><td>no steps</td></tr>",
+         "<tr class=\"macro\" id=\"b1\"><td class=\"number\">1</td><td class=\"keys\"><code>#a</code></td>"
+         "<td>Alt+A</td><td>Macro</td><td>no steps</td></tr>",
          std::string("#a") + dash + "Macro, 0 steps"},
         {"a function",
          {"--html", "-s", "one.key"},
          {0x3B00, 0x1E61, 0, 0, 10004},
-         "<tr class=\"function\"><td><code>f1+a</code></td><td>Function</td><td><code>help</code></td></tr>",
+         "<tr class=\"function\" id=\"b1\"><td class=\"number\">1</td><td class=\"keys\"><code>f1+a</code></td>"
+         "<td>F1, A</td><td>Function</td><td><code>help</code></td></tr>",
          std::string("f1+a") + dash + "Function 'help'"},
     };
     for (const single_key_case& c : cases) {
