@@ -112,6 +112,176 @@ TEST_F(Bindlist, HtmlPageOfATableDrawsEveryBindingOnItsCapAndListsIt)
     EXPECT_TRUE(holds(page, "<li class=\"recorded\">Recorded macro: keys and keystrokes as recorded (0)</li>"));
 }
 
+// The number of the table's row that holds that key sequence, or "".
+std::string row_number(const std::string& page, const std::string& keys_html)
+{
+    for (const std::string& row : table_rows(page))
+        if (holds(row, "<td class=\"keys\"><code>" + keys_html + "</code></td>"))
+            return row.substr(row.find(" id=\"b") + 6, row.find("\">") - row.find(" id=\"b") - 6);
+    return "";
+}
+
+std::string row_link(const std::string& page, const std::string& keys_html)
+{
+    return "<a href=\"#b" + row_number(page, keys_html) + "\"><code>" + keys_html + "</code></a>";
+}
+
+// Keys that only start longer sequences, as Ctrl+Q, Ctrl+K and Ctrl+O do in
+// the editor's own tables, and functions that several keys and macros run.
+key_set_image table_with_prefix_keys()
+{
+    key_set_image image;
+    const std::uint16_t tab_four = add_macro_steps(image, {10106, '4', 0x1C0D});
+    const std::uint16_t make = add_macro_steps(image, {10054, 10046, 'm', 'a', 'k', 'e', 0x1C0D});
+    image.bindings = {
+        {0x1011, 0x1E61, 0, 0, 10008},       // @q+a: replace
+        {0x1011, 0x2166, 0, 0, 10003},       // @q+f: search
+        {0x1011, 0x1372, 0, 0, 10020},       // @q+r: top_of_file
+        {0x250B, 0x3062, 0, 0, 10024},       // @k+b: line_mark
+        {0x180F, 0x1414, 0x0534, 1, tab_four},  // @o+@t+4: a macro
+        {0x3F00, 0, 0, 0, 10003},            // f5: search
+        {0x4300, 0, 0, 0, 10046},            // f9: exec_command
+        {0x6600, 0, 0, 1, make},             // @f9: save_all, exec_command, make, return
+        {0x5F00, 0, 0, 0, 10020},            // @f2: top_of_file
+    };
+    return image;
+}
+
+TEST_F(Bindlist, HtmlPageDrawsPrefixKeysWithTheirContinuations)
+{
+    dir.write("prefix.set", key_set_bytes(table_with_prefix_keys()));
+    const program_result result = run_document({"--html", "prefix.set"});
+    ASSERT_EQ(result.exit_status, report_ran);
+    const std::string& page = result.out;
+    expect_safe_page(page);
+    struct prefix_case {
+        std::string key;
+        std::string cap_says;
+        std::vector<std::string> continuations;  // as the listing spells the rest of each sequence
+        std::vector<std::string> whole;           // the whole sequences, in the same order
+    };
+    const std::vector<prefix_case> cases = {
+        {"@q", "+ a f r", {"a", "f", "r"}, {"@q+a", "@q+f", "@q+r"}},
+        {"@k", "+ b", {"b"}, {"@k+b"}},
+        {"@o", "+ @t+4", {"@t+4"}, {"@o+@t+4"}},
+    };
+    for (const prefix_case& c : cases) {
+        SCOPED_TRACE(c.key);
+        const std::vector<std::string> found = caps_with_key(page, c.key);
+        ASSERT_EQ(found.size(), 1u);
+        // Its own look, its continuations on it, and no function of theirs.
+        EXPECT_EQ(found[0].rfind("<g class=\"cap prefix\"", 0), 0u) << found[0];
+        EXPECT_EQ(cap_text(found[0]), c.cap_says);
+        for (const char* function : {"replace", "search", "top_of_file", "line_mark", "conf_tabsize"})
+            EXPECT_FALSE(holds(found[0].substr(found[0].find("</title>")), function)) << found[0];
+        // Under the keyboard: "@q+ a f r", each continuation a link to its row.
+        std::string note = "<li><code>" + c.key + "+</code>";
+        for (std::size_t i = 0; i < c.continuations.size(); ++i)
+            note += " <a href=\"#b" + row_number(page, c.whole[i]) + "\"><code>" + c.continuations[i] + "</code></a>";
+        EXPECT_TRUE(holds(notes_after(page, found[0]), note + "</li>")) << note;
+    }
+    EXPECT_TRUE(holds(page, "<li class=\"prefix\">Prefix: starts longer key sequences only;"));
+
+    // The index: each function with the keys that run it, shorter sequences
+    // first, then the macros that run it.
+    const std::vector<std::string> index_rows = {
+        "<tr><td><code>search</code></td><td>" + row_link(page, "f5") + ", " + row_link(page, "@q+f") +
+            "</td><td>\xE2\x80\x94</td></tr>",
+        "<tr><td><code>exec_command</code></td><td>" + row_link(page, "f9") + "</td><td>" + row_link(page, "@f9") +
+            "</td></tr>",
+        "<tr><td><code>save_all</code></td><td>\xE2\x80\x94</td><td>" + row_link(page, "@f9") + "</td></tr>",
+        "<tr><td><code>top_of_file</code></td><td>" + row_link(page, "@f2") + ", " + row_link(page, "@q+r") +
+            "</td><td>\xE2\x80\x94</td></tr>",
+    };
+    const std::size_t index = page.find("<h2 id=\"by-function\">By function</h2>");
+    ASSERT_NE(index, std::string::npos);
+    EXPECT_LT(page.find("<h2 class=\"tables\" id=\"bindings\">Every binding</h2>"), index);
+    for (const std::string& row : index_rows)
+        EXPECT_TRUE(holds(page.substr(index), row)) << row;
+    // In the order of the functions' names.
+    EXPECT_LT(page.find("<td><code>conf_tabsize</code>", index), page.find("<td><code>exec_command</code>", index));
+    EXPECT_LT(page.find("<td><code>save_all</code>", index), page.find("<td><code>search</code>", index));
+}
+
+// A name too long for its cap at a size that reads well is never cut: the
+// cap shows the number of its row, and the list under the keyboard the
+// whole name, linked to that row.
+TEST_F(Bindlist, HtmlPageCutsNoTextWithoutALinkToItsRow)
+{
+    key_set_image image;
+    const std::string long_name = "a_skrib_function_with_a_name_longer_than_any_key";
+    const std::string too_long_to_keep(90, 'x');
+    const std::uint16_t long_skrib = add_pool_text(image, long_name);
+    const std::uint16_t longest_skrib = add_pool_text(image, too_long_to_keep);
+    const std::uint16_t spaced = add_pool_text(image, "sort all lines");
+    image.bindings = {
+        {0x1F00, 0, 0, 2, long_skrib},     // #s
+        {0x1100, 0, 0, 2, longest_skrib},  // #w
+        {0x3920, 0, 0, 2, long_skrib},     // the space bar, wide enough
+        {0x1E00, 0, 0, 2, spaced},         // #a
+        {0x5F00, 0, 0, 0, 10020},          // @f2: top_of_file
+    };
+    dir.write("long.set", key_set_bytes(image));
+    const program_result result = run_document({"--html", "long.set"});
+    ASSERT_EQ(result.exit_status, report_ran);
+    const std::string& page = result.out;
+    expect_safe_page(page);
+    struct cut_case {
+        std::string key;
+        std::string cap_says;  // its lines joined by a blank, or its mark
+        std::string note;      // the list's line of the cap, "" for none
+    };
+    const std::vector<cut_case> cases = {
+        {"#s", "[" + row_number(page, "#s") + "]",
+         "<li><a href=\"#b" + row_number(page, "#s") + "\">[" + row_number(page, "#s") + "]</a> <code>#s</code>: " +
+             long_name + "</li>"},
+        {"#w", "[" + row_number(page, "#w") + "]",
+         "<li><a href=\"#b" + row_number(page, "#w") + "\">[" + row_number(page, "#w") + "]</a> <code>#w</code>: " +
+             std::string(64, 'x') + "\xE2\x80\xA6 (whole in the table)</li>"},
+        {" ", long_name, ""},
+        {"#a", "sort all lines", ""},
+        {"@f2", "top_of_ file", ""},
+    };
+    for (const cut_case& c : cases) {
+        SCOPED_TRACE(c.key);
+        const std::vector<std::string> found = caps_with_key(page, c.key);
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(cap_text(found[0]), c.cap_says) << found[0];
+        if (!c.note.empty())
+            EXPECT_TRUE(holds(notes_after(page, found[0]), c.note)) << notes_after(page, found[0]);
+    }
+    // top_of_file is read at the size of the other caps' names.
+    EXPECT_TRUE(holds(caps_with_key(page, "@f2").at(0), " font-size=\"12\">top_of_</text>"));
+    // The whole text stands in the table.
+    EXPECT_TRUE(holds(page, "<td><code>" + too_long_to_keep + "</code></td></tr>"));
+}
+
+// The two greys and the keypad's Home and End are explained, and the page
+// prints each keyboard on a page of its own, then the tables.
+TEST_F(Bindlist, HtmlPageExplainsItsLooksAndPrintsALayerAPage)
+{
+    dir.write("one.set", key_set_bytes(one_binding_table()));
+    const program_result result = run_document({"--html", "one.set"});
+    ASSERT_EQ(result.exit_status, report_ran);
+    const std::string& page = result.out;
+    expect_safe_page(page);
+    for (const char* part :
+         {"<li class=\"free\">Bound to nothing: the key is free to bind</li>",
+          "<li class=\"blank\">Cannot be bound in this layer:",
+          "The editor&#39;s <code>home</code>, <code>end</code>",
+          "so they are drawn on the keypad; the separate grey block is <code>grey_home</code>",
+          "@page { size: auto; margin: 12mm; }", "@media print {",
+          "section.layer { break-after: page; break-inside: avoid; }", "h2.tables { break-before: page; }"})
+        EXPECT_TRUE(holds(page, part)) << part;
+    // With Shift held, Return sends Return: its cap cannot be bound there,
+    // where the A is free to bind.
+    const std::size_t shift = page.find("<section class=\"layer\" id=\"shift\">");
+    const std::size_t return_cap = page.find(">Return</text>", shift);
+    ASSERT_NE(return_cap, std::string::npos);
+    EXPECT_EQ(page.substr(page.rfind("<g ", return_cap), 22), "<g class=\"cap blank\"><");
+    EXPECT_EQ(caps_with_key(page, "A").at(0).rfind("<g class=\"cap free\"", 0), 0u);
+}
+
 TEST_F(Bindlist, HtmlPageDrawsTheLettersAndFunctionKeysOfEveryLayerBoundOrNot)
 {
     dir.write("empty.set", key_set_bytes(key_set_image{}));
