@@ -414,6 +414,7 @@ TEST_F(Bindlist, HtmlPageShowsHostileTextsAsPlainText)
         const char* what;
         std::string text;
         std::string shown;
+        bool only_blank = false;  // shown as marks, set apart from text of that spelling
     };
     const std::vector<hostile_case> cases = {
         {"a script element", "<script>alert(1)</script>", "&lt;script&gt;alert(1)&lt;/script&gt;"},
@@ -426,6 +427,17 @@ TEST_F(Bindlist, HtmlPageShowsHostileTextsAsPlainText)
         {"Latin-1 bytes outside UTF-8", "\xff\xfe", "\xc3\xbf\xc3\xbe"},
         {"the C1 control CSI in UTF-8", "\xc2\x9b", "M-BM-^["},
         {"a lone CSI byte", "\x9b" "1m", "M-^[1m"},
+        // Bidi controls would show the name reversed; they show as their code.
+        {"a right-to-left override", "\xe2\x80\xae" "elif_tide", "&lt;U+202E&gt;elif_tide"},
+        {"an isolate and its end", "\xe2\x81\xa7x\xe2\x81\xa9", "&lt;U+2067&gt;x&lt;U+2069&gt;"},
+        {"the marks", "\xe2\x80\x8f\xd8\x9c\xe2\x80\x8e", "&lt;U+200F&gt;&lt;U+061C&gt;&lt;U+200E&gt;"},
+        // HTML forbids the noncharacters.
+        {"noncharacters", "\xef\xbf\xbe\xef\xb7\x90\xf4\x8f\xbf\xbf", "&lt;U+FFFE&gt;&lt;U+FDD0&gt;&lt;U+10FFFF&gt;"},
+        // A text of blanks alone would be an empty cell or cap.
+        {"a space", " ", "(space)", true},
+        {"a tab", "\t", "(tab)", true},
+        {"a no-break space and a soft hyphen", "\xc2\xa0\xc2\xad", "(no-break space)(soft hyphen)", true},
+        {"the Latin-1 no-break space", "\xa0", "(no-break space)", true},
     };
     for (const hostile_case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -445,11 +457,22 @@ TEST_F(Bindlist, HtmlPageShowsHostileTextsAsPlainText)
         ASSERT_EQ(result.exit_status, report_ran);
         const std::string& page = result.out;
         expect_safe_page(page);
-        EXPECT_TRUE(holds(page, "<td><code>" + c.shown + "</code></td></tr>")) << "SKRIB";
+        const std::string cell = c.only_blank ? "<em>" + c.shown + "</em>" : "<code>" + c.shown + "</code>";
+        EXPECT_TRUE(holds(page, "<td>SKRIB</td><td>" + cell + "</td></tr>")) << "SKRIB";
         EXPECT_TRUE(holds(page, "#s" + std::string(dash) + "SKRIB '" + c.shown + "'</title>"));
-        EXPECT_TRUE(holds(page, "<li>Keystrokes <code>" + c.shown + "</code></li>"));
+        EXPECT_TRUE(holds(page, "<li>Keystrokes " + cell + "</li>"));
+        // What the SKRIB cap says, whole on its lines (which break at blanks
+        // and leave them out) or in the list under its keyboard.
+        const auto without_blanks = [](std::string text) {
+            std::erase(text, ' ');
+            return text;
+        };
+        const std::string skrib_cap = caps_with_key(page, "#s").at(0);
+        EXPECT_TRUE(without_blanks(cap_text(skrib_cap)) == without_blanks(c.shown) ||
+                    holds(notes_after(page, skrib_cap), "<code>#s</code>: " + c.shown + "</li>"))
+            << skrib_cap;
         // "&amp;" stays within its escaped form "&amp;amp;".
-        if (!holds(c.shown, c.text)) {
+        if (!holds(c.shown, c.text) && !c.only_blank) {
             EXPECT_FALSE(holds(page, c.text));
         }
     }
