@@ -503,7 +503,7 @@ void append_page_html(document_buffer& html, const binding_page& page, const cha
     if (page.count == 0) {
         append_literal(html, "<p>The file holds no binding.</p>\n");
     } else {
-        append_literal(html, "<table>\n<thead><tr><th>No.</th><th>Keys</th><th>Said</th><th>Kind</th>"
+        append_literal(html, "<table>\n<thead><tr><th>No.</th><th>Keys</th><th>As said</th><th>Kind</th>"
                              "<th>What it does</th></tr></thead>\n<tbody>\n");
         append_bytes(html, page.rows.bytes, page.rows.size);
         append_literal(html, "</tbody>\n</table>\n");
