@@ -481,7 +481,7 @@ void append_page_html(document_buffer& html, const binding_page& page, const cha
     append_literal(html, "</code></h1>\n<p>");
     append_count(html, page.count, " binding", " bindings");
     append_text(html, mode == file_mode::table ? " in this key set table." : " in this single-key file.");
-    append_literal(html, " Four keyboards show them, one for each modifier held; below them a table lists"
+    append_literal(html, " Four keyboards show where they start, one for each modifier held; below them a table lists"
                          " every binding, and an index lists them by function.</p>\n<ul class=\"legend\">\n");
     for (const kind_words& words : kinds) {
         std::size_t count = 0;
