@@ -2,6 +2,7 @@
 #include "binding_html.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -126,6 +127,15 @@ void append_code(document_buffer& html, const char* bytes, std::size_t size)
     append_literal(html, "</code>");
 }
 
+// A name from the program's own tables of functions and keys: letters,
+// digits, '_', '#', '@' and '!', nothing to escape.
+void append_program_name(document_buffer& html, const char* name)
+{
+    append_literal(html, "<code>");
+    append_text(html, name);
+    append_literal(html, "</code>");
+}
+
 void append_count(document_buffer& html, std::size_t count, const char* one, const char* more)
 {
     append_word(html, static_cast<unsigned>(count));
@@ -175,7 +185,7 @@ void add_steps(binding_page& page, const binding_description& binding)
                     add_function_use(page, step.name, true);
                 } else
                     append_literal(page.rows, "Key ");
-                append_code(page.rows, step.name, std::strlen(step.name));
+                append_program_name(page.rows, step.name);
                 append_literal(page.rows, "</li>\n");
             }
         }
@@ -184,11 +194,18 @@ void add_steps(binding_page& page, const binding_description& binding)
     }
 }
 
-// The binding's line in the caps' titles: its keys, its kind, and the
-// function's name, the character or the SKRIB text.
-void append_title_start(document_buffer& titles, const binding_description& binding)
+// The binding's line in the caps' titles: its keys, already shown as HTML
+// text, its kind, and the function's name, the character or the SKRIB text.
+void append_title_start(document_buffer& titles, const map_binding& line, const binding_description& binding)
 {
-    append_shown_text(titles, binding.keys);
+    // Copied out first: the buffer may move as it grows.
+    char keys[2048];
+    if (line.keys_size <= sizeof keys && !titles.out_of_memory) {
+        std::memcpy(keys, titles.bytes + line.keys_start, line.keys_size);
+        append_bytes(titles, keys, line.keys_size);
+    } else {
+        append_shown_text(titles, binding.keys);
+    }
     append_literal(titles, " \xE2\x80\x94 ");
     append_text(titles, words_of(binding.kind).shown);
     const char typed = static_cast<char>(binding.character);
@@ -310,7 +327,7 @@ void add_page_binding(binding_page& page, const binding_description& binding)
     line.rest_size = texts.size - line.rest_start;
     // The title goes last: a macro's ends once all its steps are counted.
     line.title_start = texts.size;
-    append_title_start(texts, binding);
+    append_title_start(texts, line, binding);
     if (binding.kind == binding_kind::function)
         add_function_use(page, binding.function, false);
 
@@ -334,7 +351,7 @@ void add_page_binding(binding_page& page, const binding_description& binding)
     const char typed = static_cast<char>(binding.character);
     switch (binding.kind) {
     case binding_kind::function:
-        append_code(rows, binding.function, std::strlen(binding.function));
+        append_program_name(rows, binding.function);
         break;
     case binding_kind::character:
         append_code(rows, &typed, 1);
@@ -398,26 +415,53 @@ constexpr const char* legend_of_looks =
     " keys (7 Home, 1 End, \xE2\x80\xA6), so they are drawn on the keypad; the separate grey block is"
     " <code>grey_home</code>, <code>grey_end</code> and so on.</p>\n";
 
-// The uses in the index's order: by function, then a binding's own before
-// the macros that run it, shorter sequences before longer ones, and the
-// listing's order.
-void sort_uses(const binding_page& page, int* order)
+// The index gathers the uses of each function into a group, its uses linked
+// in the listing's order: a table's macros may run one function a thousand
+// times over, which a sort of all uses would compare name by name. Every
+// name comes from the program's table of 241 functions.
+struct function_group {
+    const char* function;
+    int first_use;
+    int last_use;
+};
+
+constexpr int max_groups = 512;
+constexpr int group_slots = 1024;  // twice the groups, for short probes
+
+function_group groups[max_groups];
+int group_at_slot[group_slots];
+int next_use[max_function_uses];
+int group_order[max_groups];
+
+// Groups the uses, and gives the number of groups, in the order of their
+// functions' names.
+int group_uses(const binding_page& page)
 {
-    for (std::size_t use = 0; use < page.use_count; ++use)
-        order[use] = static_cast<int>(use);
-    std::sort(order, order + page.use_count, [&page](int a, int b) {
-        const function_use& left = page.uses[a];
-        const function_use& right = page.uses[b];
-        const int names = std::strcmp(left.function, right.function);
-        if (names != 0)
-            return names < 0;
-        if (left.in_macro != right.in_macro)
-            return !left.in_macro;
-        const int left_keys = page.map[left.binding].key_count, right_keys = page.map[right.binding].key_count;
-        if (left_keys != right_keys)
-            return left_keys < right_keys;
-        return left.binding < right.binding;
-    });
+    for (int& group : group_at_slot)
+        group = -1;
+    int count = 0;
+    for (std::size_t use = 0; use < page.use_count; ++use) {
+        const char* function = page.uses[use].function;
+        // The name's address is the function's: each is in the table once.
+        std::size_t slot = (reinterpret_cast<std::uintptr_t>(function) >> 3) % group_slots;
+        while (group_at_slot[slot] >= 0 && groups[group_at_slot[slot]].function != function)
+            slot = (slot + 1) % group_slots;
+        const int at = static_cast<int>(use);
+        next_use[at] = -1;
+        if (group_at_slot[slot] >= 0) {
+            function_group& group = groups[group_at_slot[slot]];
+            next_use[group.last_use] = at;
+            group.last_use = at;
+        } else if (count < max_groups) {
+            group_at_slot[slot] = count;
+            groups[count] = {function, at, at};
+            group_order[count] = count;
+            ++count;
+        }
+    }
+    std::sort(group_order, group_order + count,
+              [](int a, int b) { return std::strcmp(groups[a].function, groups[b].function) < 0; });
+    return count;
 }
 
 void append_key_link(document_buffer& html, const binding_page& page, int binding)
@@ -430,40 +474,45 @@ void append_key_link(document_buffer& html, const binding_page& page, int bindin
     append_literal(html, "</code></a>");
 }
 
+// The keys of one group's uses: its own bindings or the macros that run
+// it, shorter sequences before longer ones, each in the listing's order.
+void append_group_keys(document_buffer& html, const binding_page& page, const function_group& group,
+                       bool in_macro)
+{
+    bool any = false;
+    for (int keys = 1; keys <= 3; ++keys)
+        for (int use = group.first_use; use >= 0; use = next_use[use]) {
+            const function_use& found = page.uses[use];
+            if (found.in_macro != in_macro || page.map[found.binding].key_count != keys)
+                continue;
+            if (any)
+                append_literal(html, ", ");
+            any = true;
+            append_key_link(html, page, found.binding);
+        }
+    if (!any)
+        append_literal(html, "\xE2\x80\x94");
+}
+
 // Each function with the keys that run it: its own bindings, then the
 // macros that have it as a step.
 void append_function_index(document_buffer& html, const binding_page& page)
 {
     if (page.use_count == 0)
         return;
-    static int order[max_function_uses];
-    sort_uses(page, order);
+    const int count = group_uses(page);
     append_literal(html, "<h2 id=\"by-function\">By function</h2>\n<table class=\"index\">\n"
                          "<thead><tr><th>Function</th><th>Keys</th><th>In the macros of</th></tr></thead>\n"
                          "<tbody>\n");
-    for (std::size_t at = 0; at < page.use_count;) {
-        const char* function = page.uses[order[at]].function;
+    for (int at = 0; at < count; ++at) {
+        const function_group& group = groups[group_order[at]];
         append_literal(html, "<tr><td><code>");
-        append_text(html, function);
+        append_text(html, group.function);
         append_literal(html, "</code></td><td>");
-        for (int macros = 0; macros < 2; ++macros) {
-            if (macros == 1)
-                append_literal(html, "</td><td>");
-            bool any = false;
-            for (std::size_t use = at; use < page.use_count && page.uses[order[use]].function == function; ++use) {
-                if (page.uses[order[use]].in_macro != (macros == 1))
-                    continue;
-                if (any)
-                    append_literal(html, ", ");
-                any = true;
-                append_key_link(html, page, page.uses[order[use]].binding);
-            }
-            if (!any)
-                append_literal(html, "\xE2\x80\x94");
-        }
+        append_group_keys(html, page, group, false);
+        append_literal(html, "</td><td>");
+        append_group_keys(html, page, group, true);
         append_literal(html, "</td></tr>\n");
-        while (at < page.use_count && page.uses[order[at]].function == function)
-            ++at;
     }
     append_literal(html, "</tbody>\n</table>\n");
 }
@@ -532,7 +581,16 @@ binding_page report_page;
 source_failure build_html_page(const char* file_name, file_mode mode, document_buffer& html)
 {
     binding_page& page = report_page;
-    page = {};
+    // Its arrays are filled as far as count and use_count say; clearing them
+    // all would cost the run more than drawing the page.
+    page.count = 0;
+    page.use_count = 0;
+    page.texts = {};
+    page.rows = {};
+    page.run = {};
+    page.in_run = false;
+    page.steps = 0;
+    page.open = false;
     source_failure failure = source_failure::none;
     if (mode == file_mode::table) {
         failure = load_table_source(file_name);

@@ -176,7 +176,9 @@ const blank_character* blank_at(const char* bytes, std::size_t size)
 
 bool only_blank(const char* bytes, std::size_t size)
 {
-    if (size == 0)
+    // Most names start with a letter: the first byte settles them.
+    const auto lead = static_cast<unsigned char>(size == 0 ? 'a' : bytes[0]);
+    if (lead != ' ' && lead != '\t' && lead != 0xC2 && lead != 0xA0 && lead != 0xAD)
         return false;
     for (std::size_t at = 0; at < size;) {
         const blank_character* blank = blank_at(bytes + at, size - at);

@@ -115,15 +115,41 @@ void append_typed_key(document_buffer& page, unsigned char typed)
     }
 }
 
+// The longest, "Shift+Keypad Page Down", has 22 characters.
+struct said_name {
+    char text[32];
+    std::size_t size;
+    bool made;
+};
+
+said_name said_names[key_name_count];
+
 }  // namespace
 
 void append_human_key(document_buffer& page, key_code key)
 {
     const int row = find_key_code(key);
-    if (row >= 0)
-        append_named_key(page, key_names[row].name);
-    else
+    if (row < 0) {
         append_typed_key(page, static_cast<unsigned char>(key & 0xFF));
+        return;
+    }
+    // A table names the same few keys hundreds of times: each named key's
+    // words are made once, when first asked for.
+    said_name& said = said_names[row];
+    if (!said.made) {
+        document_buffer words;
+        append_named_key(words, key_names[row].name);
+        if (words.out_of_memory) {
+            page.out_of_memory = true;
+            free_document(words);
+            return;
+        }
+        said.size = words.size < sizeof said.text ? words.size : sizeof said.text;
+        std::memcpy(said.text, words.bytes, said.size);
+        said.made = true;
+        free_document(words);
+    }
+    append_bytes(page, said.text, said.size);
 }
 
 void append_human_sequence(document_buffer& page, const std::uint16_t (&codes)[3])

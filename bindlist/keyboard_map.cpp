@@ -231,6 +231,13 @@ bool append_text_lines(document_buffer& page, cap_markup& markup, const cap_draw
     return fit.font == 0;
 }
 
+struct cap_rect {
+    char text[96];
+    std::size_t size;
+};
+
+cap_rect cap_rects[keyboard_cap_count];
+
 // The group that carries the cap's key name and its title, then the key and
 // its label, and the number of bindings that start there when it is more
 // than one.
@@ -262,12 +269,25 @@ void append_cap(document_buffer& page, const cap_drawing& cap, const map_binding
         put(markup, "</title>");
     const int left = cap.x * scale + margin + 1, top = cap.y * scale + margin + 1;
     const int wide = cap.width * scale - 2, high = cap.height * scale - 2;
-    put(markup, "<rect");
-    put_attribute(markup, "x", left);
-    put_attribute(markup, "y", top);
-    put_attribute(markup, "width", wide);
-    put_attribute(markup, "height", high);
-    put(markup, " rx=\"4\"/>");
+    // A keyboard cap stands in the same place in every layer: its rect is
+    // written once.
+    const bool on_keyboard = cap.slot < extra_slots;
+    cap_rect& rect = cap_rects[on_keyboard ? cap.slot % keyboard_cap_count : 0];
+    if (!on_keyboard || rect.size == 0) {
+        const std::size_t start = markup.size;
+        put(markup, "<rect");
+        put_attribute(markup, "x", left);
+        put_attribute(markup, "y", top);
+        put_attribute(markup, "width", wide);
+        put_attribute(markup, "height", high);
+        put(markup, " rx=\"4\"/>");
+        if (on_keyboard && markup.size - start <= sizeof rect.text) {
+            rect.size = markup.size - start;
+            std::memcpy(rect.text, markup.bytes + start, rect.size);
+        }
+    } else {
+        put(markup, rect.text, rect.size);
+    }
     const int first = first_in_slot[cap.slot];
     put_label(markup, cap, first >= 0, left, top, wide, high);
     if (first >= 0)
@@ -472,9 +492,17 @@ void append_extra_caps(document_buffer& page, int extras, const map_binding* bin
 
 void append_row_link(document_buffer& page, std::size_t index)
 {
-    append_text(page, " href=\"#b");
-    append_number(page, static_cast<int>(index) + 1);
-    append_char(page, '"');
+    // A page links its rows a thousand times: the link is made in one piece.
+    char link[24] = " href=\"#b";
+    std::size_t size = 9;
+    char digits[8];
+    std::size_t count = 0;
+    for (std::size_t number = index + 1; number != 0 && count < sizeof digits; number /= 10)
+        digits[count++] = static_cast<char>('0' + number % 10);
+    while (count > 0)
+        link[size++] = digits[--count];
+    link[size++] = '"';
+    append_bytes(page, link, size);
 }
 
 void append_keyboard_maps(document_buffer& page, const map_binding* bindings, std::size_t count,

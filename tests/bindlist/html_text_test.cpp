@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "function_names.h"
 #include "html_text.h"
+#include "key_names.h"
 #include "visible_form.h"
 
 namespace {
@@ -91,6 +93,22 @@ TEST(HtmlText, TextsOnlyBlankShowAsMarks)
         append_shown_text(page, c.bytes.data(), c.bytes.size());
         EXPECT_EQ("[" + std::string(page.bytes == nullptr ? "" : std::string(page.bytes, page.size)) + "]", c.shown);
         free_document(page);
+    }
+}
+
+// The page writes the names of the program's own tables of functions and
+// keys as they are: none needs escaping or a mark.
+TEST(HtmlText, TheProgramsOwnNamesNeedNoEscaping)
+{
+    std::vector<std::string> names;
+    for (int row = 0; row < function_name_count; ++row)
+        names.push_back(function_names[row].name);
+    for (int row = 0; row < key_name_count; ++row)
+        names.push_back(key_names[row].name);
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(html_form(name), name);
+        EXPECT_FALSE(only_blank(name.data(), name.size()));
     }
 }
 
