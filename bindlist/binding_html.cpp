@@ -200,7 +200,9 @@ void append_title_start(document_buffer& titles, const map_binding& line, const 
 {
     // Copied out first: the buffer may move as it grows.
     char keys[2048];
-    if (line.keys_size <= sizeof keys && !titles.out_of_memory) {
+    if (line.keys_size == 0) {
+        // A key that types nothing has no name.
+    } else if (line.keys_size <= sizeof keys && !titles.out_of_memory) {
         std::memcpy(keys, titles.bytes + line.keys_start, line.keys_size);
         append_bytes(titles, keys, line.keys_size);
     } else {

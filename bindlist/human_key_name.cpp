@@ -145,7 +145,8 @@ void append_human_key(document_buffer& page, key_code key)
             return;
         }
         said.size = words.size < sizeof said.text ? words.size : sizeof said.text;
-        std::memcpy(said.text, words.bytes, said.size);
+        if (said.size > 0)
+            std::memcpy(said.text, words.bytes, said.size);
         said.made = true;
         free_document(words);
     }
