@@ -471,6 +471,11 @@ void append_key_link(document_buffer& html, const binding_page& page, int bindin
     const map_binding& line = page.map[binding];
     append_literal(html, "<a");
     append_row_link(html, static_cast<std::size_t>(binding));
+    // A key that types nothing has no name, and an empty element shows nothing.
+    if (line.keys_size == 0) {
+        append_literal(html, "><em>(none)</em></a>");
+        return;
+    }
     append_literal(html, "><code>");
     append_bytes(html, page.texts.bytes + line.keys_start, line.keys_size);
     append_literal(html, "</code></a>");

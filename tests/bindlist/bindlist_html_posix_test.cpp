@@ -90,13 +90,14 @@ TEST_F(Bindlist, HtmlPagesAreCleanForTidy)
     std::stringstream sample_bytes;
     sample_bytes << sample.rdbuf();
     dir.write("sample.set", sample_bytes.str());
-    // Prefix keys, a long text marked with its row, blank and bidi texts.
+    // Prefix keys, a long text marked with its row, blank and bidi texts, and
+    // a key that types nothing and has no name.
     key_set_image hostile;
     const std::uint16_t long_skrib = add_pool_text(hostile, std::string(70, 'x'));
     const std::uint16_t reversed = add_pool_text(hostile, "\xe2\x80\xae" "abc\xef\xbf\xbf");
     const std::uint16_t blank = add_pool_text(hostile, " ");
     hostile.bindings = {{0x1011, 0x1E61, 0, 0, 10008}, {0x1F00, 0, 0, 2, long_skrib}, {0x1100, 0, 0, 2, reversed},
-                        {0x1E00, 0, 0, 2, blank}, {0x0020, 0, 0, 0, ' '}};
+                        {0x1E00, 0, 0, 2, blank}, {0x0020, 0, 0, 0, ' '}, {0x0300, 0, 0, 0, 10010}};
     dir.write("hostile.set", key_set_bytes(hostile));
     for (const char* file : {"sample.set", "hostile.set"}) {
         SCOPED_TRACE(file);

@@ -247,8 +247,9 @@ TEST_F(Bindlist, HtmlPageCutsNoTextWithoutALinkToItsRow)
         const std::vector<std::string> found = caps_with_key(page, c.key);
         ASSERT_EQ(found.size(), 1u);
         EXPECT_EQ(cap_text(found[0]), c.cap_says) << found[0];
-        if (!c.note.empty())
+        if (!c.note.empty()) {
             EXPECT_TRUE(holds(notes_after(page, found[0]), c.note)) << notes_after(page, found[0]);
+        }
     }
     // top_of_file is read at the size of the other caps' names.
     EXPECT_TRUE(holds(caps_with_key(page, "@f2").at(0), " font-size=\"12\">top_of_</text>"));
@@ -334,6 +335,9 @@ TEST_F(Bindlist, HtmlPageDrawsFirstKeysOffTheKeyboardOnCapsOfTheirOwn)
     const std::vector<std::string> none = caps_with_key(page, "");
     ASSERT_EQ(none.size(), 1u);
     EXPECT_TRUE(holds(none[0], ">(none)</text>")) << none[0];
+    // The index names it as its cap does.
+    const std::size_t index = page.find("<h2 id=\"by-function\">");
+    EXPECT_TRUE(holds(page.substr(index), "<tr><td><code>switch_file</code></td><td><a href=\"#b1\"><em>(none)</em></a>"));
     EXPECT_EQ(caps_with_key(page, "\xc3\xa9").size(), 1u);
 }
 

@@ -313,8 +313,9 @@ inline void expect_safe_page(const std::string& page)
             } else if (!quoted && c == '=') {
                 const std::string attribute = lower.substr(word_start, i - word_start);
                 EXPECT_NE(attribute.rfind("on", 0), 0u) << tag;
-                if (tag_name(tag) != "a")
+                if (tag_name(tag) != "a") {
                     EXPECT_NE(attribute, "href") << tag;
+                }
                 EXPECT_NE(attribute, "src") << tag;
                 EXPECT_NE(attribute, "style") << tag;
                 EXPECT_EQ(attribute.find(':'), std::string::npos) << tag;
