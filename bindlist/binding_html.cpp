@@ -341,7 +341,11 @@ void add_page_binding(binding_page& page, const binding_description& binding)
     append_literal(rows, "\"><td class=\"number\">");
     append_word(rows, static_cast<unsigned>(index + 1));
     append_literal(rows, "</td><td class=\"keys\">");
-    append_code(rows, binding.keys, std::strlen(binding.keys));
+    // A key that types nothing has no name, as its cap and the index say.
+    if (binding.keys[0] == '\0')
+        append_literal(rows, "<em>(none)</em>");
+    else
+        append_code(rows, binding.keys, std::strlen(binding.keys));
     append_literal(rows, "</td><td>");
     append_human_sequence(rows, binding.codes);
     append_literal(rows, "</td><td>");

@@ -335,7 +335,8 @@ TEST_F(Bindlist, HtmlPageDrawsFirstKeysOffTheKeyboardOnCapsOfTheirOwn)
     const std::vector<std::string> none = caps_with_key(page, "");
     ASSERT_EQ(none.size(), 1u);
     EXPECT_TRUE(holds(none[0], ">(none)</text>")) << none[0];
-    // The index names it as its cap does.
+    // The table and the index name it as its cap does.
+    EXPECT_TRUE(holds(page, "<td class=\"keys\"><em>(none)</em></td><td>(none)</td>"));
     const std::size_t index = page.find("<h2 id=\"by-function\">");
     EXPECT_TRUE(holds(page.substr(index), "<tr><td><code>switch_file</code></td><td><a href=\"#b1\"><em>(none)</em></a>"));
     EXPECT_EQ(caps_with_key(page, "\xc3\xa9").size(), 1u);
