@@ -65,6 +65,7 @@ bool known_reference(const char* at, const char* end)
 bool page_is_clean(const document_buffer& html)
 {
     const char* end = html.bytes + html.size;
+    bool in_tag = false;
     for (const char* at = html.bytes; at < end;) {
         const auto byte = static_cast<unsigned char>(*at);
         if (byte < 0x80) {
@@ -72,7 +73,9 @@ bool page_is_clean(const document_buffer& html)
                 return false;
             if ((byte == '<' && !known_tag(at, end)) || (byte == '&' && !known_reference(at, end)))
                 return false;
-            if (byte == 'h' && begins_with(at, end, "href=") && !known_address(at, end))
+            // Text holds no raw '<' or '>', so these two tell tags from text.
+            in_tag = byte == '<' || (in_tag && byte != '>');
+            if (in_tag && byte == 'h' && begins_with(at, end, "href=") && !known_address(at, end))
                 return false;
             ++at;
             continue;
