@@ -35,7 +35,10 @@ constexpr const char* page_style =
     "<style>\n"
     "body { font-family: sans-serif; margin: 1.5em; color: #222; background: #fff; }\n"
     "h1 { font-size: 1.4em; } h2 { font-size: 1.1em; margin: 1.2em 0 0.3em; }\n"
-    "svg.keyboard { display: block; max-width: 100%; height: auto; }\n"
+    // On a narrow screen a keyboard keeps a size its names read at, and
+    // scrolls sideways.
+    "div.board { overflow-x: auto; }\n"
+    "svg.keyboard { display: block; max-width: 100%; min-width: 1100px; height: auto; }\n"
     ".cap rect { fill: #fff; stroke: #999; stroke-width: 1; }\n"
     ".cap text { text-anchor: middle; fill: #666; font-family: sans-serif; }\n"
     ".cap.blank rect { fill: #ddd; stroke: #aaa; stroke-dasharray: 3 3; } .cap.blank text { fill: #999; }\n"
@@ -77,7 +80,7 @@ constexpr const char* page_style =
     "@media print {\n"
     "body { margin: 0; print-color-adjust: exact; -webkit-print-color-adjust: exact; }\n"
     "section.layer { break-after: page; break-inside: avoid; }\n"
-    "svg.keyboard { width: 100%; }\n"
+    "svg.keyboard { width: 100%; min-width: 0; }\n"
     "h2.tables { break-before: page; }\n"
     "tr { break-inside: avoid; }\n"
     "a { color: inherit; }\n"

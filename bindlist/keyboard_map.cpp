@@ -428,6 +428,7 @@ void append_layer(document_buffer& page, int layer, const map_binding* bindings,
     append_text(page, "\">\n<h2>");
     append_text(page, heading.heading);
     append_text(page, "</h2>\n");
+    append_text(page, "<div class=\"board\">\n");
     append_svg_start(page, heading.heading, keyboard_width, keyboard_height);
     // One buffer for every label, each written over the last.
     document_buffer label;
@@ -451,7 +452,7 @@ void append_layer(document_buffer& page, int layer, const map_binding* bindings,
     if (label.out_of_memory)
         page.out_of_memory = true;
     free_document(label);
-    append_text(page, "</svg>\n");
+    append_text(page, "</svg>\n</div>\n");
     append_notes(page, layer * keyboard_cap_count, (layer + 1) * keyboard_cap_count, bindings, titles);
     append_text(page, "</section>\n");
 }
@@ -461,6 +462,7 @@ void append_extra_caps(document_buffer& page, int extras, const map_binding* bin
 {
     const int rows = (extras + extra_caps_in_row - 1) / extra_caps_in_row;
     append_text(page, "<section class=\"layer\" id=\"other\">\n<h2>First keys off the keyboard</h2>\n");
+    append_text(page, "<div class=\"board\">\n");
     append_svg_start(page, "First keys off the keyboard", extra_caps_in_row * extra_cap_width, rows * 5 - 1);
     document_buffer label;
     for (int extra = 0; extra < extras; ++extra) {
@@ -483,7 +485,7 @@ void append_extra_caps(document_buffer& page, int extras, const map_binding* bin
     if (label.out_of_memory)
         page.out_of_memory = true;
     free_document(label);
-    append_text(page, "</svg>\n");
+    append_text(page, "</svg>\n</div>\n");
     append_notes(page, extra_slots, extra_slots + extras, bindings, titles);
     append_text(page, "</section>\n");
 }
