@@ -1,4 +1,4 @@
-// The keyboard map: one self-contained HTML page that draws the bindings of a file on a keyboard and lists them in a table.
+// The keyboard map: one self-contained HTML page that draws the bindings of a file on a keyboard and lists them by keys and by function.
 #pragma once
 
 #include <cstddef>
@@ -8,11 +8,26 @@
 #include "key_set_table.h"
 #include "keyboard_map.h"
 
+// A function that a binding runs: as its own function, or as a step of its
+// macro. function is a name from the program's table.
+struct function_use {
+    const char* function;
+    int binding;  // its place in the listing's order
+    bool in_macro;
+};
+
+// A binding runs each function once for the index however many of its steps
+// run it: a table's macros have at most as many steps as its pool has words,
+// and a single-key file's one binding runs each function at most once.
+inline constexpr std::size_t max_function_uses = max_bindings + max_pool_words;
+
 // A page being built, one binding after another in the listing's order.
 struct binding_page {
     map_binding map[max_bindings];
     std::size_t count = 0;
-    document_buffer titles;  // every binding's line for the caps' titles
+    function_use uses[max_function_uses];
+    std::size_t use_count = 0;
+    document_buffer texts;   // every binding's texts for the map, its title line among them
     document_buffer rows;    // the table's rows
     document_buffer run;     // the bytes of the keystroke run being gathered
     bool in_run = false;     // a keystroke run may go on into the next piece
@@ -30,7 +45,8 @@ void add_page_steps(binding_page& page, const binding_description& binding);
 // Ends the open binding's row and its line on the map.
 void end_page_binding(binding_page& page);
 
-// Appends the whole page: head, legend, keyboard map and table.
+// Appends the whole page: head, legend, keyboard map, the table of bindings
+// and the index by function.
 void append_page_html(document_buffer& html, const binding_page& page, const char* file_name, file_mode mode);
 
 void free_binding_page(binding_page& page);

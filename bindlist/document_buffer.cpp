@@ -34,17 +34,12 @@ bool reserve(document_buffer& document, std::size_t extra)
 
 }  // namespace
 
-void append_bytes(document_buffer& document, const char* bytes, std::size_t size)
+void append_bytes_growing(document_buffer& document, const char* bytes, std::size_t size)
 {
     if (size == 0 || !reserve(document, size))
         return;
     std::memcpy(document.bytes + document.size, bytes, size);
     document.size += size;
-}
-
-void append_text(document_buffer& document, const char* text)
-{
-    append_bytes(document, text, std::strlen(text));
 }
 
 void append_char(document_buffer& document, char c)

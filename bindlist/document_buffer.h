@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 
 // Grows as it is filled. Once memory ran out it keeps no more, and says so.
 struct document_buffer {
@@ -12,8 +13,26 @@ struct document_buffer {
     bool out_of_memory = false;
 };
 
-void append_bytes(document_buffer& document, const char* bytes, std::size_t size);
-void append_text(document_buffer& document, const char* text);
+// Grows the document by the bytes, or marks it out of memory.
+void append_bytes_growing(document_buffer& document, const char* bytes, std::size_t size);
+
+// A page is made of some hundred thousand small pieces: the common case, a
+// piece that fits the room left, is inline.
+inline void append_bytes(document_buffer& document, const char* bytes, std::size_t size)
+{
+    if (size != 0 && size <= document.capacity - document.size && !document.out_of_memory) {
+        std::memcpy(document.bytes + document.size, bytes, size);
+        document.size += size;
+        return;
+    }
+    append_bytes_growing(document, bytes, size);
+}
+
+inline void append_text(document_buffer& document, const char* text)
+{
+    append_bytes(document, text, std::strlen(text));
+}
+
 void append_char(document_buffer& document, char c);
 // A number from 0 to 65535 in decimal.
 void append_word(document_buffer& document, unsigned word);

@@ -1,6 +1,7 @@
-// Text on its way into an HTML page: markup characters escaped, control bytes in the terminal's caret notation, every byte as a character.
+// Text on its way into an HTML page: markup escaped, control bytes in caret notation, bidi controls and noncharacters by their code, blanks marked.
 #include "html_text.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "visible_form.h"
@@ -45,6 +46,41 @@ void append_visible_form(document_buffer& page, const unsigned char* bytes, std:
     for (std::size_t i = 0; i < size; ++i)
         append_bytes(page, out, encode_visible_byte(encoder, bytes[i], out));
     append_bytes(page, out, finish_visible_text(encoder, out));
+}
+
+// The code point of a well-formed sequence of two to four bytes.
+std::uint32_t code_point(const unsigned char* bytes, std::size_t length)
+{
+    std::uint32_t code = bytes[0] & (0x3F >> (length - 1));
+    for (std::size_t i = 1; i < length; ++i)
+        code = code << 6 | (bytes[i] & 0x3F);
+    return code;
+}
+
+// Characters a browser would obey or that HTML forbids: the bidi controls,
+// which reorder the text around them (a name could show reversed, or a file
+// name spoof the heading), and the noncharacters.
+bool shown_by_code(std::uint32_t code)
+{
+    const bool bidi = (code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069) || code == 0x200E ||
+                      code == 0x200F || code == 0x061C;
+    const bool noncharacter = (code >= 0xFDD0 && code <= 0xFDEF) || (code & 0xFFFE) == 0xFFFE;
+    return bidi || noncharacter;
+}
+
+// As <U+202E>: four hexadecimal digits at least, as Unicode writes a code.
+void append_code_form(document_buffer& page, std::uint32_t code)
+{
+    constexpr char hex[] = "0123456789ABCDEF";
+    append_text(page, "&lt;U+");
+    char digits[6];
+    std::size_t count = 0;
+    do {
+        digits[sizeof digits - 1 - count++] = hex[code & 0xF];
+        code >>= 4;
+    } while ((code != 0 || count < 4) && count < sizeof digits);
+    append_bytes(page, digits + sizeof digits - count, count);
+    append_text(page, "&gt;");
 }
 
 // A byte of no well-formed sequence.
@@ -92,8 +128,11 @@ void append_html_text(document_buffer& page, const char* text_bytes, std::size_t
             ++at;
             continue;
         }
-        if (bytes[at] == 0xC2 && bytes[at + 1] <= 0x9F)
+        const std::uint32_t code = code_point(bytes + at, length);
+        if (code <= 0x9F)
             append_visible_form(page, bytes + at, length);  // a C1 control
+        else if (shown_by_code(code))
+            append_code_form(page, code);
         else
             append_bytes(page, text_bytes + at, length);
         at += length;
@@ -103,4 +142,67 @@ void append_html_text(document_buffer& page, const char* text_bytes, std::size_t
 void append_html_text(document_buffer& page, const char* text)
 {
     append_html_text(page, text, std::strlen(text));
+}
+
+namespace {
+
+// The blank characters, in UTF-8 or as the Latin-1 byte that the page shows
+// as that character, and the mark each shows as.
+struct blank_character {
+    const char* bytes;
+    std::size_t size;
+    const char* mark;
+};
+
+constexpr blank_character blank_characters[] = {
+    {" ", 1, "(space)"},
+    {"\t", 1, "(tab)"},
+    {"\xC2\xA0", 2, "(no-break space)"},
+    {"\xA0", 1, "(no-break space)"},
+    {"\xC2\xAD", 2, "(soft hyphen)"},
+    {"\xAD", 1, "(soft hyphen)"},
+};
+
+// The blank character that starts bytes[0], or nullptr.
+const blank_character* blank_at(const char* bytes, std::size_t size)
+{
+    for (const blank_character& blank : blank_characters)
+        if (blank.size <= size && std::memcmp(bytes, blank.bytes, blank.size) == 0)
+            return &blank;
+    return nullptr;
+}
+
+}  // namespace
+
+bool only_blank(const char* bytes, std::size_t size)
+{
+    // Most names start with a letter: the first byte settles them.
+    const auto lead = static_cast<unsigned char>(size == 0 ? 'a' : bytes[0]);
+    if (lead != ' ' && lead != '\t' && lead != 0xC2 && lead != 0xA0 && lead != 0xAD)
+        return false;
+    for (std::size_t at = 0; at < size;) {
+        const blank_character* blank = blank_at(bytes + at, size - at);
+        if (blank == nullptr)
+            return false;
+        at += blank->size;
+    }
+    return true;
+}
+
+void append_shown_text(document_buffer& page, const char* bytes, std::size_t size)
+{
+    if (!only_blank(bytes, size)) {
+        append_html_text(page, bytes, size);
+        return;
+    }
+    for (std::size_t at = 0; at < size;) {
+        const blank_character* blank = blank_at(bytes + at, size - at);
+        append_text(page, blank->mark);
+        at += blank->size;
+    }
+}
+
+void append_shown_text(document_buffer& page, const char* text)
+{
+    append_shown_text(page, text, std::strlen(text));
 }

@@ -1,4 +1,4 @@
-// Text on its way into an HTML page: markup characters escaped, control bytes in the terminal's caret notation, every byte as a character.
+// Text on its way into an HTML page: markup escaped, control bytes in caret notation, bidi controls and noncharacters by their code, blanks marked.
 #pragma once
 
 #include <cstddef>
@@ -9,8 +9,20 @@
 // of an element or the value of a quoted attribute. Control bytes are shown
 // as the listing shows them at a terminal (^[, ^G, M-^[, and M-BM-^[ for the
 // C1 control U+009B); '<', '>', '&', '"' and '\'' become character
-// references; well-formed UTF-8 stays as it is and any other byte of
-// 0xA0-0xFF is the Latin-1 character of that number. What is appended is
-// always valid UTF-8 holding no control character but tab.
+// references; the bidi controls and the noncharacters show as their code
+// (&lt;U+202E&gt;); other well-formed UTF-8 stays as it is and any other byte
+// of 0xA0-0xFF is the Latin-1 character of that number. What is appended is
+// always valid UTF-8 holding no control character but tab, no bidi control
+// and no noncharacter.
 void append_html_text(document_buffer& page, const char* bytes, std::size_t size);
 void append_html_text(document_buffer& page, const char* text);
+
+// Whether the text is not empty and holds nothing but blanks: spaces, tabs,
+// no-break spaces and soft hyphens, in UTF-8 or as Latin-1 bytes.
+bool only_blank(const char* bytes, std::size_t size);
+
+// As append_html_text, but a text that is only blank shows as a mark for
+// each of its characters, such as (space) or (tab), so that no name or
+// character is an empty cell or cap.
+void append_shown_text(document_buffer& page, const char* bytes, std::size_t size);
+void append_shown_text(document_buffer& page, const char* text);

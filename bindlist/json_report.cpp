@@ -10,25 +10,6 @@
 
 namespace {
 
-const char* kind_name(binding_kind kind)
-{
-    switch (kind) {
-    case binding_kind::function:
-        return "function";
-    case binding_kind::character:
-        return "character";
-    case binding_kind::macro:
-        return "macro";
-    case binding_kind::skrib:
-        return "skrib";
-    case binding_kind::recorded:
-        return "recorded";
-    case binding_kind::unknown:
-        break;
-    }
-    return "unknown";
-}
-
 // Steps that go on over pieces are one step of the document.
 void append_steps(document_buffer& document, const binding_description& description, std::size_t& written)
 {
@@ -71,7 +52,7 @@ void append_json_binding(document_buffer& document, binding_description& descrip
         append_word(document, description.codes[i]);
     }
     append_text(document, "], \"kind\": \"");
-    append_text(document, kind_name(description.kind));
+    append_text(document, binding_kind_word(description.kind));
     append_text(document, "\", ");
     switch (description.kind) {
     case binding_kind::function:

@@ -1,8 +1,9 @@
-// The keyboard map of a page: one SVG keyboard per layer, each cap that starts a binding coloured by its kind and titled with what starts there.
+// The keyboard map of a page: one SVG keyboard per layer, each cap that starts a binding coloured by its kind and saying what it does, whole.
 #include "keyboard_map.h"
 
 #include <cstring>
 
+#include "cap_text_fit.h"
 #include "html_text.h"
 #include "key_names.h"
 #include "key_set_table.h"
@@ -11,7 +12,7 @@
 namespace {
 
 // Pixels to a quarter of a letter key.
-constexpr int scale = 10;
+constexpr int scale = 15;
 constexpr int margin = 4;
 
 struct layer_heading {
@@ -34,6 +35,11 @@ constexpr int slot_count = extra_slots + max_bindings;
 int first_in_slot[slot_count];
 int last_in_slot[slot_count];
 int next_in_slot[max_bindings];
+// The binding whose sequence is the slot's key alone, or -1: a slot with
+// bindings and none alone is a prefix key.
+int alone_in_slot[slot_count];
+// Whether the cap's text did not fit and the cap shows its row's number.
+bool marked_slot[slot_count];
 
 // The extra caps, in rows of a fixed number, each wide enough for a key
 // name such as M-^[ or a character.
@@ -65,7 +71,7 @@ struct cap_drawing {
 // page draws some 400 caps of a dozen numbers each. Its room is more than the
 // longest cap needs; what would not fit is cut off rather than overrun.
 struct cap_markup {
-    char bytes[768];
+    char bytes[1024];
     std::size_t size = 0;
 };
 
@@ -127,21 +133,22 @@ void append_attribute(document_buffer& page, const char* name, int number)
 }
 
 // The label in one line, or in two where a blank parts a narrow cap's
-// legend ("7 Home") and no hint needs the room below it; each line as large
-// as fits: a character is about 0.6 of the font's size wide.
-void put_label(cap_markup& markup, const cap_drawing& cap, bool hinted, int left, int top, int wide, int high)
+// legend ("7 Home") and no text needs the room below it; each line as large
+// as fits: a character is about 0.6 of the font's size wide. A cap that
+// starts a binding has its label at the top.
+void put_label(cap_markup& markup, const cap_drawing& cap, bool bound, int left, int top, int wide, int high)
 {
     const char* blank = std::strchr(cap.label, ' ');
-    const bool two_lines = !hinted && blank != nullptr && cap.label_length * 8 > wide;
+    const bool two_lines = !bound && blank != nullptr && cap.label_length * 8 * scale / 10 > wide;
     const int before_blank = two_lines ? static_cast<int>(blank - cap.label) : 0;
     const int after_blank = two_lines ? cap.label_length - 1 - before_blank : 0;
     const int longest = two_lines ? (before_blank > after_blank ? before_blank : after_blank) : cap.label_length;
-    int font = hinted ? 12 : 13;
+    int font = bound ? 13 : 14;
     if (longest > 0 && (wide - 6) * 10 / (6 * longest) < font)
         font = (wide - 6) * 10 / (6 * longest);
     if (font < 6)
         font = 6;
-    const int middle = (hinted ? top + high / 2 - 4 : top + high / 2) + font * 35 / 100;
+    const int middle = (bound ? top + 4 + font / 2 : top + high / 2) + font * 35 / 100;
     put(markup, "<text");
     put_attribute(markup, "x", left + wide / 2);
     put_attribute(markup, "y", two_lines ? middle - font * 6 / 10 : middle);
@@ -161,34 +168,75 @@ void put_label(cap_markup& markup, const cap_drawing& cap, bool hinted, int left
     put(markup, "</text>");
 }
 
-// The hint of the first binding that starts on a cap, at its foot: a
-// function's name is cut short, with an ellipsis, where the cap is too
-// narrow for it.
-void append_hint(document_buffer& page, cap_markup& markup, const map_binding& binding, int left, int top,
-                 int wide, int high)
+// The room below a bound cap's label.
+constexpr int label_room = 20;
+constexpr int largest_text_font = 12;
+
+// What a bound cap says: the text of the binding of its key alone, or for a
+// prefix key the keys that may follow it ("+ a f r").
+void append_cap_text(document_buffer& text, int slot, const map_binding* bindings, const document_buffer& texts)
 {
-    constexpr int hint_font = 7;
-    put(markup, "<text class=\"hint\"");
-    put_attribute(markup, "x", left + wide / 2);
-    put_attribute(markup, "y", top + high - 5);
-    put(markup, ">");
-    if (binding.hint == nullptr) {
-        append_markup(page, markup);
-        const char typed = static_cast<char>(binding.character);
-        append_html_text(page, &typed, 1);
+    const int alone = alone_in_slot[slot];
+    if (alone >= 0) {
+        append_bytes(text, texts.bytes + bindings[alone].hint_start, bindings[alone].hint_size);
+        return;
+    }
+    append_char(text, '+');
+    for (int index = first_in_slot[slot]; index >= 0; index = next_in_slot[index]) {
+        append_char(text, ' ');
+        append_bytes(text, texts.bytes + bindings[index].rest_start, bindings[index].rest_size);
+    }
+}
+
+// The text of a bound cap below its label, wrapped and set as small as it
+// needs; where it does not fit whole, the number of its row in the table,
+// which the list under the keyboard links to. Gives whether it is that mark.
+bool append_text_lines(document_buffer& page, cap_markup& markup, const cap_drawing& cap,
+                       const map_binding* bindings, const document_buffer& texts, int left, int top, int wide,
+                       int high)
+{
+    document_buffer text;
+    append_cap_text(text, cap.slot, bindings, texts);
+    const int alone = alone_in_slot[cap.slot];
+    const bool cut = alone >= 0 && bindings[alone].hint_cut;
+    const int room = high - label_room - 2;
+    const cap_text_fit fit = cut || text.out_of_memory ? cap_text_fit{}
+                                                       : fit_cap_text(text.bytes, text.size, wide, room,
+                                                                      largest_text_font);
+    if (fit.font == 0) {
+        put(markup, "<text class=\"mark\"");
+        put_attribute(markup, "x", left + wide / 2);
+        put_attribute(markup, "y", top + label_room + 12);
+        put(markup, ">[");
+        put_number(markup, (alone >= 0 ? alone : first_in_slot[cap.slot]) + 1);
+        put(markup, "]</text>");
     } else {
-        // The program's own names and words: plain ASCII, nothing to escape.
-        const std::size_t fits = static_cast<std::size_t>((wide - 4) * 10 / (6 * hint_font));
-        const std::size_t length = std::strlen(binding.hint);
-        if (length <= fits) {
-            put(markup, binding.hint, length);
-        } else {
-            put(markup, binding.hint, fits > 1 ? fits - 1 : 0);
-            put(markup, "\xE2\x80\xA6");
+        // The lines stand in the middle of the room below the label.
+        const int line_height = cap_line_height(fit.font);
+        const int first_base = top + label_room + (room - fit.line_count * line_height) / 2 + fit.font * 9 / 10;
+        for (int line = 0; line < fit.line_count; ++line) {
+            put(markup, "<text class=\"does\"");
+            put_attribute(markup, "x", left + wide / 2);
+            put_attribute(markup, "y", first_base + line * line_height);
+            put_attribute(markup, "font-size", fit.font);
+            put(markup, ">");
+            append_markup(page, markup);
+            append_bytes(page, text.bytes + fit.lines[line].start, fit.lines[line].size);
+            put(markup, "</text>");
         }
     }
-    put(markup, "</text>");
+    if (text.out_of_memory)
+        page.out_of_memory = true;
+    free_document(text);
+    return fit.font == 0;
 }
+
+struct cap_rect {
+    char text[96];
+    std::size_t size;
+};
+
+cap_rect cap_rects[keyboard_cap_count];
 
 // The group that carries the cap's key name and its title, then the key and
 // its label, and the number of bindings that start there when it is more
@@ -221,20 +269,33 @@ void append_cap(document_buffer& page, const cap_drawing& cap, const map_binding
         put(markup, "</title>");
     const int left = cap.x * scale + margin + 1, top = cap.y * scale + margin + 1;
     const int wide = cap.width * scale - 2, high = cap.height * scale - 2;
-    put(markup, "<rect");
-    put_attribute(markup, "x", left);
-    put_attribute(markup, "y", top);
-    put_attribute(markup, "width", wide);
-    put_attribute(markup, "height", high);
-    put(markup, " rx=\"4\"/>");
+    // A keyboard cap stands in the same place in every layer: its rect is
+    // written once.
+    const bool on_keyboard = cap.slot < extra_slots;
+    cap_rect& rect = cap_rects[on_keyboard ? cap.slot % keyboard_cap_count : 0];
+    if (!on_keyboard || rect.size == 0) {
+        const std::size_t start = markup.size;
+        put(markup, "<rect");
+        put_attribute(markup, "x", left);
+        put_attribute(markup, "y", top);
+        put_attribute(markup, "width", wide);
+        put_attribute(markup, "height", high);
+        put(markup, " rx=\"4\"/>");
+        if (on_keyboard && markup.size - start <= sizeof rect.text) {
+            rect.size = markup.size - start;
+            std::memcpy(rect.text, markup.bytes + start, rect.size);
+        }
+    } else {
+        put(markup, rect.text, rect.size);
+    }
     const int first = first_in_slot[cap.slot];
     put_label(markup, cap, first >= 0, left, top, wide, high);
     if (first >= 0)
-        append_hint(page, markup, bindings[first], left, top, wide, high);
+        marked_slot[cap.slot] = append_text_lines(page, markup, cap, bindings, titles, left, top, wide, high);
     if (starting > 1) {
         put(markup, "<text class=\"count\"");
         put_attribute(markup, "x", left + wide - 3);
-        put_attribute(markup, "y", top + 9);
+        put_attribute(markup, "y", top + 10);
         put(markup, ">");
         put_number(markup, starting);
         put(markup, "</text>");
@@ -243,9 +304,14 @@ void append_cap(document_buffer& page, const cap_drawing& cap, const map_binding
     append_markup(page, markup);
 }
 
-const char* bound_look(binding_kind kind)
+// The look of a cap that starts bindings: its own binding's kind, or a
+// prefix's when every binding that starts there goes on after it.
+const char* bound_look(int slot, const map_binding* bindings)
 {
-    switch (kind) {
+    const int alone = alone_in_slot[slot];
+    if (alone < 0)
+        return "cap prefix";
+    switch (bindings[alone].kind) {
     case binding_kind::function: return "cap bound function";
     case binding_kind::character: return "cap bound character";
     case binding_kind::macro: return "cap bound macro";
@@ -285,6 +351,75 @@ int character_count(const char* html)
     return count;
 }
 
+// A first key's name as the page shows outside text; a key that types
+// nothing has none.
+void append_key_name(document_buffer& page, const char* name)
+{
+    if (name[0] == '\0')
+        append_text(page, "(none)");
+    else
+        append_shown_text(page, name);
+}
+
+// The list under a keyboard: each prefix key with the keys that may follow
+// it, "@q+ a f r", and each cap whose text did not fit, by the number it
+// shows, each linked to its row of the table. caps_from and caps_to are the
+// slots of the keyboard's caps, in the order they are drawn.
+void append_notes(document_buffer& page, int caps_from, int caps_to, const map_binding* bindings,
+                  const document_buffer& texts)
+{
+    bool any = false;
+    for (int slot = caps_from; slot < caps_to; ++slot) {
+        const int first = first_in_slot[slot];
+        if (first < 0)
+            continue;
+        const int alone = alone_in_slot[slot];
+        const bool continues = alone < 0 || next_in_slot[first] >= 0;
+        if (!continues && !marked_slot[slot])
+            continue;
+        if (!any)
+            append_text(page, "<ul class=\"notes\">\n");
+        any = true;
+        const key_name_area name = first_key_name(bindings[first].first_key);
+        append_text(page, "<li>");
+        if (marked_slot[slot]) {
+            const int shown = alone >= 0 ? alone : first;
+            append_text(page, "<a");
+            append_row_link(page, static_cast<std::size_t>(shown));
+            append_char(page, '>');
+            append_char(page, '[');
+            append_number(page, shown + 1);
+            append_text(page, "]</a> ");
+        }
+        if (alone >= 0) {
+            append_text(page, "<code>");
+            append_key_name(page, name.text);
+            append_text(page, "</code>: ");
+            const map_binding& binding = bindings[alone];
+            append_bytes(page, texts.bytes + binding.hint_start, binding.hint_size);
+            if (binding.hint_cut)
+                append_text(page, "\xE2\x80\xA6 (whole in the table)");
+        }
+        if (continues) {
+            append_text(page, alone >= 0 ? "; then <code>" : "<code>");
+            append_key_name(page, name.text);
+            append_text(page, "+</code>");
+            for (int index = first; index >= 0; index = next_in_slot[index]) {
+                if (bindings[index].alone)
+                    continue;
+                append_text(page, " <a");
+                append_row_link(page, static_cast<std::size_t>(index));
+                append_text(page, "><code>");
+                append_bytes(page, texts.bytes + bindings[index].rest_start, bindings[index].rest_size);
+                append_text(page, "</code></a>");
+            }
+        }
+        append_text(page, "</li>\n");
+    }
+    if (any)
+        append_text(page, "</ul>\n");
+}
+
 void append_layer(document_buffer& page, int layer, const map_binding* bindings, const document_buffer& titles)
 {
     const layer_heading& heading = layer_headings[layer];
@@ -293,6 +428,7 @@ void append_layer(document_buffer& page, int layer, const map_binding* bindings,
     append_text(page, "\">\n<h2>");
     append_text(page, heading.heading);
     append_text(page, "</h2>\n");
+    append_text(page, "<div class=\"board\">\n");
     append_svg_start(page, heading.heading, keyboard_width, keyboard_height);
     // One buffer for every label, each written over the last.
     document_buffer label;
@@ -306,7 +442,7 @@ void append_layer(document_buffer& page, int layer, const map_binding* bindings,
         const int slot = layer * keyboard_cap_count + row;
         const int first = first_in_slot[slot];
         const char* look = cap.held_in == layer         ? "cap held"
-                           : first >= 0                  ? bound_look(bindings[first].kind)
+                           : first >= 0                  ? bound_look(slot, bindings)
                            : cap.names[layer] != nullptr ? "cap free"
                                                          : "cap blank";
         const cap_drawing drawing{cap.x, cap.y, cap.width, cap.height, label.bytes, character_count(label.bytes),
@@ -316,7 +452,9 @@ void append_layer(document_buffer& page, int layer, const map_binding* bindings,
     if (label.out_of_memory)
         page.out_of_memory = true;
     free_document(label);
-    append_text(page, "</svg>\n</section>\n");
+    append_text(page, "</svg>\n</div>\n");
+    append_notes(page, layer * keyboard_cap_count, (layer + 1) * keyboard_cap_count, bindings, titles);
+    append_text(page, "</section>\n");
 }
 
 void append_extra_caps(document_buffer& page, int extras, const map_binding* bindings,
@@ -324,6 +462,7 @@ void append_extra_caps(document_buffer& page, int extras, const map_binding* bin
 {
     const int rows = (extras + extra_caps_in_row - 1) / extra_caps_in_row;
     append_text(page, "<section class=\"layer\" id=\"other\">\n<h2>First keys off the keyboard</h2>\n");
+    append_text(page, "<div class=\"board\">\n");
     append_svg_start(page, "First keys off the keyboard", extra_caps_in_row * extra_cap_width, rows * 5 - 1);
     document_buffer label;
     for (int extra = 0; extra < extras; ++extra) {
@@ -334,41 +473,48 @@ void append_extra_caps(document_buffer& page, int extras, const map_binding* bin
         if (name.text[0] == '\0')
             append_text(label, "(none)");
         else
-            append_html_text(label, name.text);
+            append_shown_text(label, name.text);
         append_char(label, '\0');
         if (label.out_of_memory)
             break;
         const cap_drawing drawing{extra % extra_caps_in_row * extra_cap_width, extra / extra_caps_in_row * 5,
                                   extra_cap_width, 4, label.bytes, character_count(label.bytes), name.text,
-                                  bound_look(bindings[first].kind), slot};
+                                  bound_look(slot, bindings), slot};
         append_cap(page, drawing, bindings, titles);
     }
     if (label.out_of_memory)
         page.out_of_memory = true;
     free_document(label);
-    append_text(page, "</svg>\n</section>\n");
+    append_text(page, "</svg>\n</div>\n");
+    append_notes(page, extra_slots, extra_slots + extras, bindings, titles);
+    append_text(page, "</section>\n");
 }
 
 }  // namespace
 
-const char* kind_class(binding_kind kind)
+void append_row_link(document_buffer& page, std::size_t index)
 {
-    switch (kind) {
-    case binding_kind::function: return "function";
-    case binding_kind::character: return "character";
-    case binding_kind::macro: return "macro";
-    case binding_kind::skrib: return "skrib";
-    case binding_kind::recorded: return "recorded";
-    case binding_kind::unknown: break;
-    }
-    return "unknown";
+    // A page links its rows a thousand times: the link is made in one piece.
+    char link[24] = " href=\"#b";
+    std::size_t size = 9;
+    char digits[8];
+    std::size_t count = 0;
+    for (std::size_t number = index + 1; number != 0 && count < sizeof digits; number /= 10)
+        digits[count++] = static_cast<char>('0' + number % 10);
+    while (count > 0)
+        link[size++] = digits[--count];
+    link[size++] = '"';
+    append_bytes(page, link, size);
 }
 
 void append_keyboard_maps(document_buffer& page, const map_binding* bindings, std::size_t count,
                           const document_buffer& titles)
 {
-    for (int slot = 0; slot < slot_count; ++slot)
+    for (int slot = 0; slot < slot_count; ++slot) {
         first_in_slot[slot] = -1;
+        alone_in_slot[slot] = -1;
+        marked_slot[slot] = false;
+    }
     // A key with no row in key_names is named by the one character it types,
     // or by nothing when it types none: every name off the keyboard is at
     // most one byte, which finds its extra cap here.
@@ -393,6 +539,8 @@ void append_keyboard_maps(document_buffer& page, const map_binding* bindings, st
         else
             next_in_slot[last_in_slot[slot]] = binding;
         last_in_slot[slot] = binding;
+        if (bindings[index].alone && alone_in_slot[slot] < 0)
+            alone_in_slot[slot] = binding;
     }
     for (int layer = 0; layer < keyboard_layer_count; ++layer)
         append_layer(page, layer, bindings, titles);

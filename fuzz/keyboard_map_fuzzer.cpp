@@ -1,4 +1,4 @@
-// Fuzzes the keyboard map page with arbitrary files, read as a key set table and as a single-key file: every page is valid UTF-8 and its markup is its own.
+// Fuzzes the keyboard map page with arbitrary files, read as a key set table and as a single-key file: every page is valid UTF-8, visible, and its markup and links its own.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -16,7 +16,7 @@ namespace {
 // from the file.
 constexpr const char* page_elements[] = {
     "!DOCTYPE", "html", "head", "meta", "title", "style", "body", "h1", "h2", "p", "ul", "ol", "li", "code", "em",
-    "section", "svg", "g", "rect", "text", "table", "thead", "tbody", "tr", "th", "td",
+    "section", "svg", "g", "rect", "text", "table", "thead", "tbody", "tr", "th", "td", "a",
 };
 
 // The character references the escaping writes.
@@ -26,6 +26,12 @@ bool begins_with(const char* at, const char* end, const char* prefix)
 {
     const std::size_t length = std::strlen(prefix);
     return static_cast<std::size_t>(end - at) >= length && std::memcmp(at, prefix, length) == 0;
+}
+
+// The page's only addresses are links to its own rows: href="#b12".
+bool known_address(const char* at, const char* end)
+{
+    return begins_with(at, end, "href=\"#b") && at + 8 < end && at[8] >= '1' && at[8] <= '9';
 }
 
 // A tag's name is taken whole and compared with each element's as a whole,
@@ -54,16 +60,22 @@ bool known_reference(const char* at, const char* end)
 }
 
 // Valid UTF-8, no control character but tab and line feed, no C1 control,
-// every tag one of the page's and every '&' one of its references.
+// no bidi control and no noncharacter, every tag one of the page's, every
+// '&' one of its references and every address a link to one of its rows.
 bool page_is_clean(const document_buffer& html)
 {
     const char* end = html.bytes + html.size;
+    bool in_tag = false;
     for (const char* at = html.bytes; at < end;) {
         const auto byte = static_cast<unsigned char>(*at);
         if (byte < 0x80) {
             if ((byte < 0x20 && byte != '\t' && byte != '\n') || byte == 0x7F)
                 return false;
             if ((byte == '<' && !known_tag(at, end)) || (byte == '&' && !known_reference(at, end)))
+                return false;
+            // Text holds no raw '<' or '>', so these two tell tags from text.
+            in_tag = byte == '<' || (in_tag && byte != '>');
+            if (in_tag && byte == 'h' && begins_with(at, end, "href=") && !known_address(at, end))
                 return false;
             ++at;
             continue;
@@ -80,6 +92,10 @@ bool page_is_clean(const document_buffer& html)
         }
         const std::uint32_t lowest[] = {0, 0, 0x80, 0x800, 0x10000};
         if (code < lowest[length] || code <= 0x9F || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
+            return false;
+        const bool bidi = (code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069) ||
+                          code == 0x200E || code == 0x200F || code == 0x061C;
+        if (bidi || (code >= 0xFDD0 && code <= 0xFDEF) || (code & 0xFFFE) == 0xFFFE)
             return false;
         at += length;
     }

@@ -142,6 +142,19 @@ void set_piece(binding_description& description, const piece_builder& piece, boo
 
 }  // namespace
 
+const char* binding_kind_word(binding_kind kind)
+{
+    switch (kind) {
+    case binding_kind::function: return "function";
+    case binding_kind::character: return "character";
+    case binding_kind::macro: return "macro";
+    case binding_kind::skrib: return "skrib";
+    case binding_kind::recorded: return "recorded";
+    case binding_kind::unknown: break;
+    }
+    return "unknown";
+}
+
 const char* source_failure_text(source_failure failure)
 {
     switch (failure) {

@@ -24,6 +24,10 @@ enum class binding_kind : std::uint8_t {
     unknown,    // any other kind word
 };
 
+// The kind's one word, the same in every form that names kinds: "function",
+// "character", "macro", "skrib", "recorded" or "unknown".
+const char* binding_kind_word(binding_kind kind);
+
 // Bytes taken from a file: any value, a 0 byte included, and no terminator.
 struct file_bytes {
     const char* bytes;

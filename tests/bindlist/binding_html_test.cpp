@@ -32,7 +32,7 @@ std::string rows_of(const binding_page& page)
 
 std::string title_of(const binding_page& page)
 {
-    return std::string(page.titles.bytes + page.map[0].title_start, page.map[0].title_size);
+    return std::string(page.texts.bytes + page.map[0].title_start, page.map[0].title_size);
 }
 
 // A run split between pieces is one step, and a character whose bytes the
@@ -48,7 +48,8 @@ TEST(BindingHtml, AKeystrokeRunGoesOnAcrossPieces)
     add_page_steps(page, macro_piece(second, 1, true));
     add_page_steps(page, macro_piece(third, 2, false));
     end_page_binding(page);
-    EXPECT_EQ(rows_of(page), "<tr class=\"recorded\"><td><code>f1</code></td><td>Recorded macro</td><td>"
+    EXPECT_EQ(rows_of(page), "<tr class=\"recorded\" id=\"b1\"><td class=\"number\">1</td><td class=\"keys\">"
+                             "<code>f1</code></td><td>F1</td><td>Recorded macro</td><td>"
                              "<ol class=\"steps\">\n<li>Key <code>return</code></li>\n"
                              "<li>Keystrokes <code>caf\xc3\xa9&lt;!</code></li>\n<li>Key <code>f2</code></li>\n"
                              "</ol></td></tr>\n");
@@ -64,7 +65,8 @@ TEST(BindingHtml, TheEndOfTheStepsEndsAnOpenRun)
     const binding_step only[] = {keystrokes("\x1b", false, true)};
     add_page_binding(page, macro_piece(only, 1, false));
     end_page_binding(page);
-    EXPECT_EQ(rows_of(page), "<tr class=\"recorded\"><td><code>f1</code></td><td>Recorded macro</td><td>"
+    EXPECT_EQ(rows_of(page), "<tr class=\"recorded\" id=\"b1\"><td class=\"number\">1</td><td class=\"keys\">"
+                             "<code>f1</code></td><td>F1</td><td>Recorded macro</td><td>"
                              "<ol class=\"steps\">\n<li>Keystrokes <code>^[</code></li>\n</ol></td></tr>\n");
     free_binding_page(page);
 }

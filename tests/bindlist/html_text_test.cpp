@@ -1,10 +1,13 @@
-// Outside text in an HTML page: markup escaped, control bytes as the terminal shows them, every other byte a character.
+// Outside text in an HTML page: markup escaped, control bytes as the terminal shows them, bidi controls and noncharacters by code, blanks marked.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "function_names.h"
 #include "html_text.h"
+#include "key_names.h"
 #include "visible_form.h"
 
 namespace {
@@ -52,10 +55,60 @@ TEST(HtmlText, MarkupControlBytesAndLatin1)
         {"an overlong form", "\xc0\xaf", "[\xc3\x80\xc2\xaf]"},
         {"a lone lead before a character", "\xe2\xe2\x82\xac", "[\xc3\xa2\xe2\x82\xac]"},
         {"a Latin-1 lead before an ASCII markup character", "\xc3<", "[\xc3\x83&lt;]"},
+        {"right-to-left override and pop", "abc\xe2\x80\xae" "def\xe2\x80\xac", "[abc&lt;U+202E&gt;def&lt;U+202C&gt;]"},
+        {"the first and last embedding controls", "\xe2\x80\xaa\xe2\x80\xad", "[&lt;U+202A&gt;&lt;U+202D&gt;]"},
+        {"the isolates", "\xe2\x81\xa6\xe2\x81\xa9", "[&lt;U+2066&gt;&lt;U+2069&gt;]"},
+        {"the marks LRM, RLM and ALM", "\xe2\x80\x8e\xe2\x80\x8f\xd8\x9c", "[&lt;U+200E&gt;&lt;U+200F&gt;&lt;U+061C&gt;]"},
+        {"neighbours of the bidi controls pass", "\xe2\x80\xa9\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xaa",
+         "[\xe2\x80\xa9\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xaa]"},
+        {"the noncharacters U+FDD0 and U+FDEF", "\xef\xb7\x90\xef\xb7\xaf", "[&lt;U+FDD0&gt;&lt;U+FDEF&gt;]"},
+        {"U+FFFE and U+FFFF", "\xef\xbf\xbe\xef\xbf\xbf", "[&lt;U+FFFE&gt;&lt;U+FFFF&gt;]"},
+        {"U+1FFFE and U+10FFFF", "\xf0\x9f\xbf\xbe\xf4\x8f\xbf\xbf", "[&lt;U+1FFFE&gt;&lt;U+10FFFF&gt;]"},
+        {"neighbours of the noncharacters pass", "\xef\xb7\x8f\xef\xb7\xb0\xef\xbf\xbd",
+         "[\xef\xb7\x8f\xef\xb7\xb0\xef\xbf\xbd]"},
     };
     for (const html_case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(html_of(c.bytes), c.shown);
+    }
+}
+
+// A name or character that is only blank would be an empty cell or cap: it
+// shows as a mark for each character. Any other text shows as it is.
+TEST(HtmlText, TextsOnlyBlankShowAsMarks)
+{
+    const std::vector<html_case> cases = {
+        {"a space", " ", "[(space)]"},
+        {"a tab", "\t", "[(tab)]"},
+        {"two spaces", "  ", "[(space)(space)]"},
+        {"U+00A0 and U+00AD", "\xc2\xa0\xc2\xad", "[(no-break space)(soft hyphen)]"},
+        {"the Latin-1 bytes 0xA0 and 0xAD", "\xa0\xad", "[(no-break space)(soft hyphen)]"},
+        {"a blank beside a letter is text", " a", "[ a]"},
+        {"empty stays empty", "", "[]"},
+        {"a blank then a control byte", " \x07", "[ ^G]"},
+    };
+    for (const html_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        document_buffer page;
+        append_shown_text(page, c.bytes.data(), c.bytes.size());
+        EXPECT_EQ("[" + std::string(page.bytes == nullptr ? "" : std::string(page.bytes, page.size)) + "]", c.shown);
+        free_document(page);
+    }
+}
+
+// The page writes the names of the program's own tables of functions and
+// keys as they are: none needs escaping or a mark.
+TEST(HtmlText, TheProgramsOwnNamesNeedNoEscaping)
+{
+    std::vector<std::string> names;
+    for (int row = 0; row < function_name_count; ++row)
+        names.push_back(function_names[row].name);
+    for (int row = 0; row < key_name_count; ++row)
+        names.push_back(key_names[row].name);
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(html_form(name), name);
+        EXPECT_FALSE(only_blank(name.data(), name.size()));
     }
 }
 
@@ -104,7 +157,23 @@ std::size_t decoded_length(const std::string& text, std::size_t at)
     return length;
 }
 
-// Whether text is well-formed UTF-8 with no control character, C0 or C1, but tab.
+// The code point that starts text[at], of a sequence of length bytes.
+std::uint32_t decoded_code(const std::string& text, std::size_t at, std::size_t length)
+{
+    std::uint32_t code = static_cast<unsigned char>(text[at]) & (0x3F >> (length - 1));
+    for (std::size_t i = 1; i < length; ++i)
+        code = code << 6 | (static_cast<unsigned char>(text[at + i]) & 0x3F);
+    return code;
+}
+
+bool bidi_control_or_noncharacter(std::uint32_t code)
+{
+    return (code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069) || code == 0x200E ||
+           code == 0x200F || code == 0x061C || (code >= 0xFDD0 && code <= 0xFDEF) || code % 0x10000 >= 0xFFFE;
+}
+
+// Whether text is well-formed UTF-8 with no control character, C0 or C1, but
+// tab, and no bidi control or noncharacter.
 bool clean_utf8(const std::string& text)
 {
     for (std::size_t at = 0; at < text.size();) {
@@ -116,7 +185,8 @@ bool clean_utf8(const std::string& text)
             continue;
         }
         const std::size_t length = decoded_length(text, at);
-        if (length == 0 || (byte == 0xC2 && static_cast<unsigned char>(text[at + 1]) <= 0x9F))
+        if (length == 0 || (byte == 0xC2 && static_cast<unsigned char>(text[at + 1]) <= 0x9F) ||
+            bidi_control_or_noncharacter(decoded_code(text, at, length)))
             return false;
         at += length;
     }
@@ -124,7 +194,8 @@ bool clean_utf8(const std::string& text)
 }
 
 // The page's text made another way: the terminal's visible form of the
-// bytes, then every byte of it that no character holds read as Latin-1.
+// bytes, then every byte of it that no character holds read as Latin-1, and
+// the characters a browser would obey or refuse written by their code.
 std::string terminal_form_in_html(const std::string& bytes)
 {
     visible_encoder encoder;
@@ -137,6 +208,13 @@ std::string terminal_form_in_html(const std::string& bytes)
     for (std::size_t at = 0; at < shown.size();) {
         const auto byte = static_cast<unsigned char>(shown[at]);
         const std::size_t length = byte >= 0x80 ? decoded_length(shown, at) : 0;
+        if (length > 0 && bidi_control_or_noncharacter(decoded_code(shown, at, length))) {
+            char code[16];
+            std::snprintf(code, sizeof code, "&lt;U+%04X&gt;", static_cast<unsigned>(decoded_code(shown, at, length)));
+            html += code;
+            at += length;
+            continue;
+        }
         if (length > 0) {
             html += shown.substr(at, length);
             at += length;
