@@ -76,8 +76,10 @@ void full_table_json(benchmark::State& state)
         build_name_index();
         document_buffer document;
         for (int position = 0; position < table_binding_count(); ++position) {
-            binding_description description = describe_table_binding(position);
-            append_json_binding(document, description, nullptr);
+            const binding_description description = describe_table_binding(position);
+            std::size_t steps = 0;
+            append_json_binding_start(document, description, steps);
+            append_json_binding_end(document, description.kind, steps);
         }
         bytes = document.size;
         benchmark::DoNotOptimize(document.bytes);

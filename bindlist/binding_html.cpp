@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "binding_walk.h"
 #include "byte_exact_output.h"
 #include "document_failure.h"
 #include "html_text.h"
@@ -605,32 +606,17 @@ source_failure build_html_page(const char* file_name, file_mode mode, document_b
     page.in_run = false;
     page.steps = 0;
     page.open = false;
-    source_failure failure = source_failure::none;
-    if (mode == file_mode::table) {
-        failure = load_table_source(file_name);
-        const int count = failure == source_failure::none ? table_binding_count() : 0;
-        for (int position = 0; position < count; ++position) {
-            add_page_binding(page, describe_table_binding(position));
-            end_page_binding(page);
-        }
-    } else {
-        single_key_walk walk;
-        failure = open_single_key_source(file_name, walk);
-        if (failure == source_failure::none) {
-            binding_description binding{};
-            failure = describe_single_key(walk, binding);
-            if (failure == source_failure::none) {
-                add_page_binding(page, binding);
-                while (binding.more_steps) {
-                    describe_more_steps(walk, binding);
-                    add_page_steps(page, binding);
-                }
-                end_page_binding(page);
-                failure = single_key_walk_outcome(walk);
-            }
-            close_single_key_source(walk);
-        }
-    }
+    const binding_receiver receiver{
+        &page,
+        [](void* context, const binding_description& binding) {
+            add_page_binding(*static_cast<binding_page*>(context), binding);
+            return true;
+        },
+        [](void* context, const binding_description& binding) {
+            add_page_steps(*static_cast<binding_page*>(context), binding);
+        },
+        [](void* context) { end_page_binding(*static_cast<binding_page*>(context)); }};
+    const source_failure failure = walk_file(file_name, mode, receiver).failure;
     if (failure == source_failure::none)
         append_page_html(html, page, file_name, mode);
     free_binding_page(page);

@@ -4,7 +4,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include "binding_walk.h"
 #include "listing_failure.h"
+#include "standard_output.h"
 #include "visible_text.h"
 
 namespace {
@@ -109,59 +111,61 @@ void list_entry(std::int16_t position)
 
 namespace {
 
-// The report of a single-key file open for reading, from where it stands;
-// none once it printed one whole.
-source_failure print_single_key_report(std::FILE* file, int& system_error)
+// The listing as a receiver of the walk: each entry with the labels of its
+// file's form.
+struct listing {
+    const step_labels* labels;
+    bool single_key;
+};
+
+bool begin_entry(void* context, const binding_description& binding)
 {
-    single_key_walk walk;
-    start_single_key_walk(file, walk);
-    binding_description description{};
-    source_failure failure = describe_single_key(walk, description);
-    if (failure == source_failure::none) {
+    const listing& form = *static_cast<const listing*>(context);
+    // A single-key report begins with an empty line after its heading.
+    if (form.single_key)
         std::putchar('\n');
-        print_listing_entry(description, single_key_step_labels);
-        while (description.more_steps) {
-            describe_more_steps(walk, description);
-            print_listing_steps(description, single_key_step_labels);
-        }
-        // A read error among the steps cut the report short: it is no report.
-        failure = single_key_walk_outcome(walk);
-    }
-    // The failed read set errno last, unless a failed write came after it.
-    system_error = failure == source_failure::read_error ? errno : 0;
-    return failure;
+    print_listing_entry(binding, *form.labels);
+    // A table's report that cannot be written ends at its first failed write.
+    return form.single_key || !output_failed();
 }
 
-// Whether the file begins as a key set table does: its version word, 310,
-// which no single-key file begins with, as its second byte is no digit.
-bool begins_as_key_set_table(std::FILE* file)
+void print_more_steps(void* context, const binding_description& binding)
 {
-    unsigned char first[2] = {};
-    std::rewind(file);
-    return std::fread(first, 1, sizeof first, file) == sizeof first &&
-           (first[0] | first[1] << 8) == set_version;
+    print_listing_steps(binding, *static_cast<const listing*>(context)->labels);
+}
+
+void end_entry(void*) {}
+
+binding_receiver listing_receiver(listing& form)
+{
+    return {&form, begin_entry, print_more_steps, end_entry};
 }
 
 }  // namespace
 
+int list_table_file(const char* file_name)
+{
+    listing form{&table_step_labels, false};
+    const walk_result result = walk_file(file_name, file_mode::table, listing_receiver(form));
+    if (result.failure == source_failure::none)
+        return 1;
+    if (result.failure == source_failure::incompatible)
+        print_incompatible_key_file();
+    report_table_failure(file_name, result.table_cause);
+    return 0;
+}
+
 int list_single_key_file(const char* file_name)
 {
-    single_key_walk walk;
-    int system_error = 0;
-    source_failure failure = open_single_key_source(file_name, walk, system_error);
-    bool holds_table = false;
-    if (failure == source_failure::none) {
-        failure = print_single_key_report(walk.file, system_error);
-        holds_table = failure == source_failure::short_file && begins_as_key_set_table(walk.file);
-        close_single_key_source(walk);
-    }
-    // The report ends after its heading, as ever; standard error says why.
-    report_single_key_failure(file_name, failure, system_error, holds_table);
-    return failure == source_failure::none ? 1 : 0;
+    listing form{&single_key_step_labels, true};
+    const walk_result result = walk_file(file_name, file_mode::single_key, listing_receiver(form));
+    // The report ends after its heading; standard error says why.
+    report_single_key_failure(file_name, result.failure, result.system_error, result.holds_table);
+    return result.failure == source_failure::none ? 1 : 0;
 }
 
 int report_single_key(std::FILE* file)
 {
-    int system_error = 0;
-    return print_single_key_report(file, system_error) == source_failure::none ? 1 : 0;
+    listing form{&single_key_step_labels, true};
+    return walk_open_single_key_file(file, listing_receiver(form)).failure == source_failure::none ? 1 : 0;
 }

@@ -37,6 +37,12 @@ void print_listing_steps(const binding_description& description, const step_labe
 // first): its name in a field of 30 and a blank, then its description.
 void list_entry(std::int16_t position);
 
+// Prints the listing of the named table, every entry in name order, and
+// gives 1; or, for a table that cannot be loaded, "Incompatible Key file" on
+// standard output where the file is of another format and the cause on
+// standard error, and gives 0.
+int list_table_file(const char* file_name);
+
 // Prints the report of the named single-key file. Gives 1 when it printed
 // one, 0 when the file cannot be opened for reading, counts as read-only or
 // is no regular file, or its five leading numbers cannot all be read

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "binding_walk.h"
 #include "byte_exact_output.h"
 #include "document_failure.h"
 #include "json_text.h"
@@ -41,7 +42,8 @@ void append_steps(document_buffer& document, const binding_description& descript
 
 }  // namespace
 
-void append_json_binding(document_buffer& document, binding_description& description, single_key_walk* walk)
+void append_json_binding_start(document_buffer& document, const binding_description& description,
+                               std::size_t& written_steps)
 {
     append_text(document, "{\"keys\": ");
     append_json_string(document, description.keys);
@@ -70,17 +72,12 @@ void append_json_binding(document_buffer& document, binding_description& descrip
         append_json_string(document, description.skrib.bytes, description.skrib.size);
         break;
     case binding_kind::macro:
-    case binding_kind::recorded: {
+    case binding_kind::recorded:
         append_text(document, "\"steps\": [");
-        std::size_t written = 0;
-        append_steps(document, description, written);
-        while (description.more_steps && walk != nullptr) {
-            describe_more_steps(*walk, description);
-            append_steps(document, description, written);
-        }
-        append_text(document, written == 0 ? "]" : "\n    ]");
-        break;
-    }
+        written_steps = 0;
+        append_steps(document, description, written_steps);
+        // The list and the object stay open for the steps' further pieces.
+        return;
     case binding_kind::unknown:
         append_text(document, "\"kind_code\": ");
         append_word(document, description.kind_code);
@@ -89,6 +86,51 @@ void append_json_binding(document_buffer& document, binding_description& descrip
     append_char(document, '}');
 }
 
+void append_json_more_steps(document_buffer& document, const binding_description& description,
+                            std::size_t& written_steps)
+{
+    append_steps(document, description, written_steps);
+}
+
+void append_json_binding_end(document_buffer& document, binding_kind kind, std::size_t written_steps)
+{
+    if (kind == binding_kind::macro || kind == binding_kind::recorded)
+        append_text(document, written_steps == 0 ? "]}" : "\n    ]}");
+}
+
+namespace {
+
+// The document as a receiver of the walk.
+struct json_bindings {
+    document_buffer& document;
+    std::size_t count = 0;
+    binding_kind open_kind = binding_kind::unknown;
+    std::size_t written_steps = 0;
+};
+
+bool begin_json_binding(void* context, const binding_description& binding)
+{
+    json_bindings& json = *static_cast<json_bindings*>(context);
+    append_text(json.document, json.count++ == 0 ? "\n    " : ",\n    ");
+    json.open_kind = binding.kind;
+    append_json_binding_start(json.document, binding, json.written_steps);
+    return true;
+}
+
+void add_json_steps(void* context, const binding_description& binding)
+{
+    json_bindings& json = *static_cast<json_bindings*>(context);
+    append_json_more_steps(json.document, binding, json.written_steps);
+}
+
+void end_json_binding(void* context)
+{
+    const json_bindings& json = *static_cast<const json_bindings*>(context);
+    append_json_binding_end(json.document, json.open_kind, json.written_steps);
+}
+
+}  // namespace
+
 int print_json_report(const char* file_name, file_mode mode)
 {
     document_buffer document;
@@ -96,31 +138,10 @@ int print_json_report(const char* file_name, file_mode mode)
     append_json_string(document, file_name);
     append_text(document, mode == file_mode::table ? ",\n  \"mode\": \"table\"" : ",\n  \"mode\": \"single-key\"");
     append_text(document, ",\n  \"bindings\": [");
-    source_failure failure = source_failure::none;
-    if (mode == file_mode::table) {
-        failure = load_table_source(file_name);
-        const int count = failure == source_failure::none ? table_binding_count() : 0;
-        for (int position = 0; position < count; ++position) {
-            append_text(document, position == 0 ? "\n    " : ",\n    ");
-            binding_description description = describe_table_binding(position);
-            append_json_binding(document, description, nullptr);
-        }
-        append_text(document, count == 0 ? "]\n}\n" : "\n  ]\n}\n");
-    } else {
-        single_key_walk walk;
-        failure = open_single_key_source(file_name, walk);
-        if (failure == source_failure::none) {
-            binding_description description{};
-            failure = describe_single_key(walk, description);
-            if (failure == source_failure::none) {
-                append_text(document, "\n    ");
-                append_json_binding(document, description, &walk);
-                append_text(document, "\n  ]\n}\n");
-                failure = single_key_walk_outcome(walk);
-            }
-            close_single_key_source(walk);
-        }
-    }
+    json_bindings json{document};
+    const source_failure failure =
+        walk_file(file_name, mode, {&json, begin_json_binding, add_json_steps, end_json_binding}).failure;
+    append_text(document, json.count == 0 ? "]\n}\n" : "\n  ]\n}\n");
     int status = 1;
     if (failure != source_failure::none) {
         report_document_failure(file_name, source_failure_text(failure));

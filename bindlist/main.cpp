@@ -73,15 +73,8 @@ int list_table(const char* file_name)
     std::fputs("Table Info of [", stdout);
     put_outside_text(stdout, file_name);
     std::fputs("]\n", stdout);
-    table_read_cause cause;
-    if (load_key_set(file_name, cause) == 0) {
-        report_table_failure(file_name, cause);
+    if (list_table_file(file_name) == 0)
         return exit_file_unusable;
-    }
-    build_name_index();
-    // A report that cannot be written ends at its first failed write.
-    for (int position = 0; position <= key_set_table.last_binding && !output_failed(); ++position)
-        list_entry(static_cast<std::int16_t>(position));
     return exit_report_ran;
 }
 

@@ -213,22 +213,6 @@ binding_description describe_binding(std::uint16_t kind, std::uint16_t value, st
     return description;
 }
 
-source_failure load_table_source(const char* file_name)
-{
-    switch (read_key_set(file_name)) {
-    case table_read::loaded:
-        build_name_index();
-        return source_failure::none;
-    case table_read::cannot_open:
-        return source_failure::cannot_open;
-    case table_read::read_error:
-        return source_failure::read_error;
-    case table_read::incompatible:
-        break;
-    }
-    return source_failure::incompatible;
-}
-
 int table_binding_count()
 {
     return key_set_table.last_binding + 1;

@@ -108,10 +108,6 @@ binding_description describe_binding(std::uint16_t kind, std::uint16_t value, st
 
 // ---- A key set table, in the listing's order.
 
-// Loads the named table into key_set_table and sorts its bindings by name,
-// printing nothing.
-source_failure load_table_source(const char* file_name);
-
 // The number of bindings of the loaded table.
 int table_binding_count();
 

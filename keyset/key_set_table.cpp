@@ -48,11 +48,10 @@ bool fits(int last, int capacity)
     return last >= -1 && last < capacity;
 }
 
-// The listing tells of the one failure that a file which opened and read can have.
 int loaded_or_told(table_read outcome)
 {
     if (outcome == table_read::incompatible)
-        std::printf("Incompatible Key file\n");
+        print_incompatible_key_file();
     return outcome == table_read::loaded ? 1 : 0;
 }
 
@@ -139,9 +138,9 @@ int load_key_set(const char* file_name)
     return loaded_or_told(read_key_set(file_name));
 }
 
-int load_key_set(const char* file_name, table_read_cause& cause)
+void print_incompatible_key_file()
 {
-    return loaded_or_told(read_key_set(file_name, cause));
+    std::printf("Incompatible Key file\n");
 }
 
 int load_key_set_image(std::span<const std::uint8_t> image)

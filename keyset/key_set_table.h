@@ -103,8 +103,9 @@ table_read read_key_set_image(std::span<const std::uint8_t> image);
 // when it loaded, else 0.
 int load_key_set(const char* file_name);
 
-// load_key_set, and why it did not load the table.
-int load_key_set(const char* file_name, table_read_cause& cause);
+// The listing tells of the one failure that a file which opened and read
+// can have, on standard output: "Incompatible Key file".
+void print_incompatible_key_file();
 
 // The same after a read: read_key_set_image with the listing's message.
 int load_key_set_image(std::span<const std::uint8_t> image);
