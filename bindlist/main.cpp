@@ -3,7 +3,7 @@
 
 #include "binding_html.h"
 #include "binding_listing.h"
-#include "command_line.h"
+#include "bindlist_command_line.h"
 #include "json_report.h"
 #include "key_set_table.h"
 #include "listing_failure.h"
