@@ -16,7 +16,7 @@ namespace {
 // from the file.
 constexpr const char* page_elements[] = {
     "!DOCTYPE", "html", "head", "meta", "title", "style", "body", "h1", "h2", "p", "ul", "ol", "li", "code", "em",
-    "section", "svg", "g", "rect", "text", "table", "thead", "tbody", "tr", "th", "td", "a",
+    "section", "div", "svg", "g", "rect", "text", "table", "thead", "tbody", "tr", "th", "td", "a",
 };
 
 // The character references the escaping writes.
