@@ -221,6 +221,27 @@ TEST_P(Completion, OffersWhatEachPlaceOnTheCommandLineTakes)
 
 // optctl's options wherever they may stand, the five names after --get and
 // --set, and executables while the line still lacks one.
+// After NAME= a value is typed: zsh says the range, fish offers its ends,
+// and bash, which splits the word at its =, offers nothing.
+TEST_P(Completion, AfterANameAndItsEqualsTheRangeIsShown)
+{
+    switch (GetParam()) {
+    case shell::bash:
+        EXPECT_EQ(complete({"optctl", "--set", "bucket_size", "=", ""}).offers, std::vector<std::string>{});
+        EXPECT_EQ(complete({"optctl", "--set", "bucket_size", "=", "40"}).offers, std::vector<std::string>{});
+        break;
+    case shell::zsh:
+        EXPECT_EQ(complete({"optctl", "--set", "bucket_size="}).offers, std::vector<std::string>{});
+        break;
+    case shell::fish:
+        EXPECT_EQ(complete({"optctl", "--set", "bucket_size="}).offers,
+                  (std::vector<std::string>{"bucket_size=16384", "bucket_size=2048"}));
+        EXPECT_EQ(complete({"optctl", "--set", "skrib_stack_size="}).offers,
+                  (std::vector<std::string>{"skrib_stack_size=25", "skrib_stack_size=5000"}));
+        break;
+    }
+}
+
 TEST_P(Completion, OffersOptctlsOptionsAndTheFiveNames)
 {
     const std::vector<std::string> names = {"bucket_count", "bucket_size", "skrib_functions", "skrib_stack_size",
