@@ -27,12 +27,13 @@ function __bindlist_complete
     end
     set -l pattern '^'(string escape --style=regex -- $token)
     if test $ended -eq 0; and string match -q -- '-*' $token
-        for option in --help --version --json --html
+        for option in --help\t'print the help and exit' --version\t'print the version and exit' \
+            --json\t'the bindings as one JSON document' --html\t'the bindings as a keyboard map, one HTML page'
             string match -q -r -- $pattern $option; and echo -- $option
         end
     end
     if test $operands -eq 0
-        test $ended -eq 0; and string match -q -r -- $pattern -s; and echo -- -s
+        test $ended -eq 0; and string match -q -r -- $pattern -s; and echo -- -s\t'the file is a single-key file'
         for name in "$token"*
             if test -d $name
                 echo -- $name/

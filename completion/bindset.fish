@@ -22,9 +22,12 @@ function __bindset_complete
     set -l token "$(commandline -ct | string unescape)"
     if test (count $words) -eq 1
         if string match -q -- '-*' "$token"
-            __bindset_offer_prefixed "$token" --help --version
+            __bindset_offer_prefixed "$token" --help\t'print the help and exit' --version\t'print the version and exit'
         else
-            __bindset_offer_prefixed "$token" decompile compile check diff
+            __bindset_offer_prefixed "$token" decompile\t'print the source text of a table or single-key file' \
+                compile\t'write the file that a source text describes' \
+                check\t'report every error of a source text, write nothing' \
+                diff\t'the bindings that differ between two files or sources'
         end
         return
     end
@@ -72,9 +75,9 @@ function __bindset_complete
         return
     end
     if test $ended -eq 0; and string match -q -- '-*' "$token"
-        set -l options --
-        test $single -eq 0; and set -a options -s
-        test $command = compile -a $output -eq 0; and set -a options -o
+        set -l options --\t'end of the options: a file name follows'
+        test $single -eq 0; and set -a options -s\t'single-key files and their sources'
+        test $command = compile -a $output -eq 0; and set -a options -o\t'where compile writes, - for standard output'
         __bindset_offer_prefixed "$token" $options
         return
     end
