@@ -12,6 +12,10 @@
 // fread_unlocked, __fread_chk and __fread_unlocked_chk; fflush for
 // fflush_unlocked. A call is counted under its name whichever way it came.
 // tcgetpgrp is the terminal's TIOCGPGRP, isatty the TCGETS it makes.
+// faccessat counts only the calls that ask about an open descriptor
+// (AT_EMPTY_PATH), which kernels before 5.8 and some seccomp profiles
+// refuse with EINVAL or ENOSYS; a question by name is neither counted nor
+// failed.
 //
 // output stands for the writes of standard output's stdio buffer, which stdio
 // makes by calls of its own that no preload reaches. Only a run that chooses
@@ -37,12 +41,13 @@ enum class fault_function : std::size_t {
     fread,
     fflush,
     fclose,
+    faccessat,
     output,
 };
 
-inline constexpr std::array<std::string_view, 19> fault_function_names = {
-    "open",      "read",      "pread",     "pwrite", "write", "close", "fstat",  "fsync",  "fdatasync", "tcgetattr",
-    "tcsetattr", "tcgetpgrp", "isatty",    "poll",   "getc",  "fread", "fflush", "fclose", "output",
+inline constexpr std::array<std::string_view, 20> fault_function_names = {
+    "open",      "read",      "pread",     "pwrite", "write", "close", "fstat",  "fsync",     "fdatasync", "tcgetattr",
+    "tcsetattr", "tcgetpgrp", "isatty",    "poll",   "getc",  "fread", "fflush", "fclose",    "faccessat", "output",
 };
 
 // The ways the chosen call fails:
