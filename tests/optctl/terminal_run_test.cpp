@@ -350,6 +350,38 @@ TEST_F(TerminalRun, JobControlLeavesTheTerminalToTheForegroundJob)
     }
 }
 
+// As the leader of its own session, as under "xterm -e", the program's
+// process group is orphaned: Ctrl+Z gives the terminal back, but the stop is
+// refused, and the menu goes on. It must go on raw, reading keys one by one.
+TEST_F(TerminalRun, CtrlZThatCannotStopTheLeaderOfTheSessionLeavesTheMenuRaw)
+{
+    session = std::make_unique<terminal_session>(OPTCTL_PATH, std::vector<std::string>{}, dir.path().string(),
+                                                 std::vector<std::string>{}, false, session_output::terminal,
+                                                 inherited_signals{}, true);
+    await_menu();
+    for (int press = 1; press <= 2; ++press) {
+        SCOPED_TRACE(press);
+        session->send("\x1a");
+        // Long enough for the signal to be handled; nothing may show meanwhile.
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        EXPECT_FALSE(session->ended());
+        EXPECT_EQ(session->settings().c_lflag & (ICANON | ECHO), 0u) << "the menu is left in line mode";
+    }
+    // Read in line mode, a letter would wait for a line end and be echoed.
+    session->set_patience(std::chrono::seconds(3));
+    session->send("d");
+    ASSERT_TRUE(session->wait_for_output(prompt('D'))) << session->output();
+    session->send("4000\r");
+    ASSERT_TRUE(session->wait_for_output(on_terminal(menu({2048, 5120, 500, 4000, 400}))));
+    session->send("\x1b");
+    const int status = session->wait_for_end();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 255) << status;
+    EXPECT_EQ(session->output(), on_terminal(banner + menu(shown_at_start) + prompt('D') + "4000\n" +
+                                             menu({2048, 5120, 500, 4000, 400})));
+    expect_restored();
+    EXPECT_EQ(read_file(target), bytes);
+}
+
 // Started in the background where SIGTTOU would not stop it, the program
 // could change the terminal under the job that has it; it refuses instead.
 TEST_F(TerminalRun, InTheBackgroundWithoutAStopSignalTheTerminalIsRefused)
