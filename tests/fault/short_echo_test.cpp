@@ -73,13 +73,21 @@ TEST(ShortEcho, EachEchoReachesTheTerminalWholeAndOnce)
     const long writes = calls_of(counted.report, "write");
     // One write for each key typed, the line kill's four rub-outs in one.
     ASSERT_GE(writes, static_cast<long>(typed.size()));
+    // An interrupted write is made again, as a short one is continued. The
+    // erase's and the line kill's are the writes of several bytes.
     for (long call = 1; call <= writes; ++call) {
-        SCOPED_TRACE("write " + std::to_string(call) + " cut short");
-        const echo_run run =
-            type_value({std::string(fault_function_variable) + "=write",
-                        std::string(fault_call_variable) + "=" + std::to_string(call),
-                        std::string(fault_mode_variable) + "=" + std::string(mode_short)});
-        expect_echoed_whole(run);
+        for (const std::string_view mode : {mode_short, mode_eintr}) {
+            SCOPED_TRACE("write " + std::to_string(call) + " " + std::string(mode));
+            const echo_run run =
+                type_value({std::string(fault_function_variable) + "=write",
+                            std::string(fault_call_variable) + "=" + std::to_string(call),
+                            std::string(fault_mode_variable) + "=" + std::string(mode)});
+            // A write of one byte cannot come back short; it goes through whole.
+            if (mode == mode_eintr) {
+                EXPECT_EQ(run.report.fault, "applied");
+            }
+            expect_echoed_whole(run);
+        }
     }
     SCOPED_TRACE("every write a byte at a time");
     const echo_run run = type_value({std::string(fault_function_variable) + "=write",
@@ -87,6 +95,20 @@ TEST(ShortEcho, EachEchoReachesTheTerminalWholeAndOnce)
                                      std::string(fault_mode_variable) + "=" + std::string(mode_one_byte)});
     EXPECT_EQ(run.report.fault, "applied");
     expect_echoed_whole(run);
+}
+
+// A write of the echo that fails is given up, not tried for ever: the
+// screen lacks that echo, and the line is as typed.
+TEST(ShortEcho, AFailedEchoIsLeftOutAndTheLineStands)
+{
+    const echo_run run = type_value({std::string(fault_function_variable) + "=write",
+                                     std::string(fault_call_variable) + "=4",
+                                     std::string(fault_mode_variable) + "=" + std::string(mode_errno)});
+    EXPECT_EQ(run.report.fault, "applied");
+    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 1) << run.status;
+    EXPECT_EQ(run.output, on_terminal(banner + menu(shown_at_start) + prompt('C') + "12345" + rub_out + rub_out +
+                                      rub_out + rub_out + "800\n" + menu({2048, 5120, 800, 1000, 400})));
+    EXPECT_EQ(words_at(run.file_after, marker_at), (option_words{2048, 5120, 800, 1000, 400, 0xBEEF, 0x1234}));
 }
 
 }  // namespace
