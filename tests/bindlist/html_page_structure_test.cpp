@@ -39,15 +39,25 @@ bool is_void(const std::string& name)
 }
 
 // Every element of the page, with a failure for each end tag that closes
-// anything but the element open last and for each element left open.
+// anything but the element open last, for each element left open, and for
+// a '>' in the text between tags: text writes it as a reference, so a bare
+// one is what is left of a tag whose start was lost.
 std::vector<element> page_elements(const std::string& page)
 {
     std::vector<element> done, open;
+    std::size_t text_start = 0;
     for (std::size_t at = page.find('<'); at != std::string::npos; at = page.find('<', at + 1)) {
+        const std::size_t bare = page.substr(text_start, at - text_start).find('>');
+        if (bare != std::string::npos)
+            ADD_FAILURE() << "a '>' in the text at " << text_start + bare << ": "
+                          << page.substr(text_start, at - text_start);
         if (page.compare(at, 4, "<!--") == 0) {
             at = page.find("-->", at);
-            if (at == std::string::npos)
+            if (at == std::string::npos) {
                 ADD_FAILURE() << "a comment that never ends";
+                break;
+            }
+            text_start = at + 3;
             continue;
         }
         const std::size_t close = page.find('>', at);
@@ -55,6 +65,7 @@ std::vector<element> page_elements(const std::string& page)
             ADD_FAILURE() << "a tag that never ends at " << at;
             break;
         }
+        text_start = close + 1;
         if (page[at + 1] == '!')  // the document type
             continue;
         if (page[at + 1] == '/') {
@@ -81,6 +92,7 @@ std::vector<element> page_elements(const std::string& page)
             if (text_end == std::string::npos)
                 break;
             at = text_end - 1;
+            text_start = text_end;
         }
     }
     for (const element& left : open)
