@@ -279,7 +279,7 @@ TEST_F(TerminalRun, BurstsOfKeysGiveWhatTypingThemGives)
 // ends it ends it at once.
 TEST_F(TerminalRun, JobControlLeavesTheTerminalToTheForegroundJob)
 {
-    enum step { press_suspend, await_stop, go_background, go_foreground, kill_job, await_settled, use_keys };
+    enum step { press_suspend, await_stop, go_background, go_foreground, kill_job, await_settled, await_raw, use_keys };
     struct job_case {
         const char* name;
         bool started_in_background;
@@ -290,6 +290,8 @@ TEST_F(TerminalRun, JobControlLeavesTheTerminalToTheForegroundJob)
         {"Ctrl+Z, fg: the keys work again", false, {press_suspend, await_stop, go_foreground, use_keys}, 0},
         {"Ctrl+Z, bg, fg: the keys work again", false,
          {press_suspend, await_stop, go_background, await_settled, go_foreground, use_keys}, 0},
+        {"Ctrl+Z, fg, Ctrl+Z, fg: the terminal is given back at each stop", false,
+         {press_suspend, await_stop, go_foreground, await_raw, press_suspend, await_stop, go_foreground, use_keys}, 0},
         {"Ctrl+Z, kill %1", false, {press_suspend, await_stop, kill_job}, SIGTERM},
         {"Ctrl+Z, bg, kill %1", false, {press_suspend, await_stop, go_background, await_settled, kill_job}, SIGTERM},
         {"started with &, kill %1", true, {await_stop, kill_job}, SIGTERM},
@@ -320,6 +322,9 @@ TEST_F(TerminalRun, JobControlLeavesTheTerminalToTheForegroundJob)
                 // Long enough for a job that would take the terminal to do so.
                 std::this_thread::sleep_for(std::chrono::milliseconds(200));
                 expect_restored();
+                break;
+            case await_raw:
+                ASSERT_TRUE(session->wait_for_raw(true));
                 break;
             case kill_job:
                 // What the shell's kill %1 sends.
