@@ -93,6 +93,9 @@ inline constexpr const char* fault_kept_variable = "TARVO_FAULT_KEPT";  // for p
 //   truncate:LENGTH             cut the file to LENGTH bytes
 //   overwrite:OFFSET:HEX        write the bytes HEX (two digits each) at OFFSET
 //   signal:NUMBER               send the program the signal NUMBER
+//   rename:FROM:TO              rename the file FROM over TO, as a program
+//                               replacing a file does; at a call of any
+//                               function, descriptor or not
 // The call is counted as the fault's calls are, and may be a faulted one.
 inline constexpr const char* act_function_variable = "TARVO_ACT_FUNCTION";
 inline constexpr const char* act_call_variable = "TARVO_ACT_CALL";  // 1 for the first call

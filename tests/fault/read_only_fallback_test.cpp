@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,7 +33,7 @@ struct rule_run {
 // or, for the superuser, as nobody), the descriptor's question answered by
 // error_number when it is not 0.
 rule_run run_tool(tool which, const temp_dir& dir, const std::string& file, const std::vector<std::string>& command,
-                  int error_number)
+                  int error_number, const std::vector<std::string>& act = {})
 {
     // Made beforehand and open to all, so that nobody can write the report.
     const std::string report = dir.write("report", "");
@@ -45,6 +46,7 @@ rule_run run_tool(tool which, const temp_dir& dir, const std::string& file, cons
                                    {std::string(fault_function_variable) + "=faccessat",
                                     std::string(fault_call_variable) + "=1",
                                     std::string(fault_errno_variable) + "=" + std::to_string(error_number)});
+    options.environment.insert(options.environment.end(), act.begin(), act.end());
     options.timeout_ms = 10000;
     program_run how;
     how.args = command;
@@ -111,8 +113,9 @@ TEST(ReadOnlyFallback, TheNameGivesTheAnswerTheDescriptorWouldHaveGiven)
         ASSERT_EQ(chmod(file.c_str(), c.mode), 0);
         SCOPED_TRACE(c.name);
         const rule_run asked = run_tool(c.which, dir, file, command, 0);
-        for (const int error_number : {EINVAL, ENOSYS}) {
-            SCOPED_TRACE(error_number == EINVAL ? "EINVAL" : "ENOSYS");
+        // ENOENT: a system that reads the empty name as a name.
+        for (const int error_number : {EINVAL, ENOSYS, ENOENT}) {
+            SCOPED_TRACE(error_number);
             dir.write("target", original);
             ASSERT_EQ(chmod(file.c_str(), c.mode), 0);
             const rule_run fallen_back = run_tool(c.which, dir, file, command, error_number);
@@ -132,6 +135,45 @@ TEST(ReadOnlyFallback, TheNameGivesTheAnswerTheDescriptorWouldHaveGiven)
             EXPECT_EQ(asked.result.exit_status, c.writable ? 0 : 1);
             EXPECT_EQ(asked.file_after == original, !c.writable);
         }
+    }
+}
+
+// The name is asked only about the file that was opened: another file
+// renamed over the name meanwhile, one the user may write, does not make the
+// opened one writable.
+TEST(ReadOnlyFallback, AFileRenamedOverTheNameDoesNotAnswerForTheOneOpened)
+{
+    const bool as_root = geteuid() == 0;
+    if (as_root && access(setpriv_path, X_OK) != 0)
+        GTEST_SKIP() << "no setpriv to run the tools as another user";
+    const temp_dir dir(temp_dir_reach::every_user);
+    if (as_root && !dir.reachable_by_every_user())
+        GTEST_SKIP() << "no folder for temporary files that other users can reach";
+    const std::vector<std::string> command =
+        as_root ? std::vector<std::string>{setpriv_path, "--reuid=65534", "--regid=65534", "--clear-groups"}
+                : std::vector<std::string>{};
+    // A folder where the user running the tool may rename files.
+    const std::filesystem::path folder = dir.path() / "open";
+    std::filesystem::create_directory(folder);
+    std::filesystem::permissions(folder, std::filesystem::perms::all);
+    const std::string text = single_key_text({15104, 0, 0, 0, 10004});
+    const std::string file = (folder / "target.key").string();
+    const std::string writable = (folder / "writable.key").string();
+    for (const int error_number : {EINVAL, ENOSYS, ENOENT}) {
+        SCOPED_TRACE(error_number);
+        dir.write("open/target.key", text);
+        dir.write("open/writable.key", text);
+        ASSERT_EQ(chmod(file.c_str(), as_root ? 0604 : 0466), 0);
+        ASSERT_EQ(chmod(writable.c_str(), as_root ? 0606 : 0666), 0);
+        const rule_run run = run_tool(tool::bindlist_report, dir, file, command, error_number,
+                                      {std::string(act_function_variable) + "=faccessat",
+                                       std::string(act_call_variable) + "=1",
+                                       std::string(act_variable) + "=rename:" + writable + ":" + file});
+        ASSERT_EQ(run.report.act, "applied");
+        ASSERT_EQ(run.report.fault, "applied");
+        EXPECT_EQ(run.result.exit_status, 1);
+        EXPECT_EQ(run.result.out.find("Function: 'help'"), std::string::npos) << run.result.out;
+        EXPECT_TRUE(run.file_after == text);
     }
 }
 
