@@ -1,4 +1,4 @@
-// A preloaded read that, given a '!' from a terminal, calls itself deeper and deeper until the stack runs out, as a runaway recursion would while a key is awaited.
+// A preloaded read that, given a '!' from a terminal, recurses until the stack runs out, as a runaway recursion would.
 #include <climits>
 #include <cstddef>
 #include <dlfcn.h>

@@ -1,4 +1,4 @@
-// optctl at the raw terminal when its stack runs out: the fault is handled on a stack of its own, which gives the terminal back before the program ends by it.
+// optctl at the raw terminal when its stack runs out: handled on a stack of its own, the fault gives the terminal back first.
 #include <gtest/gtest.h>
 
 #include <csignal>

@@ -142,7 +142,8 @@ TEST(NameTakenDuringLock, TheSaveFollowsAMovingNameTwiceAndNoMore)
         });
         run_options options;
         options.timeout_ms = 30000;
-        const program_result result = run_program(OPTCTL_PATH, {{"tq.exe"}, "c800\n\r", dir.path().string(), -1}, options);
+        const program_result result =
+            run_program(OPTCTL_PATH, {{"tq.exe"}, "c800\n\r", dir.path().string(), -1}, options);
         other_program.join();
 
         EXPECT_FALSE(result.timed_out);
