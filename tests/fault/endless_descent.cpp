@@ -1,4 +1,6 @@
 // A preloaded read that, given a '!' from a terminal, recurses until the stack runs out, as a runaway recursion would.
+// The very function that fortified headers wrap inline is defined here.
+#undef _FORTIFY_SOURCE
 #include <climits>
 #include <cstddef>
 #include <dlfcn.h>
