@@ -33,7 +33,7 @@ fault_outcome outcome = fault_outcome::none;
 const char* report_path = nullptr;
 
 // The act chosen, read from the environment once; see fault_functions.h.
-enum class act_kind { none, truncate, overwrite, signal };
+enum class act_kind { none, truncate, overwrite, signal, rename };
 std::size_t act_function = function_count;
 long act_call = 0;
 act_moment act_when = act_moment::before;
@@ -41,6 +41,10 @@ act_kind act = act_kind::none;
 long long act_number = 0;  // the length, the offset or the signal
 constexpr std::size_t largest_overwrite = 64;
 unsigned char act_bytes[largest_overwrite];
+// The two paths of a rename, each ended by a 0 byte.
+constexpr std::size_t longest_rename_path = 1024;
+char rename_from[longest_rename_path];
+char rename_to[longest_rename_path];
 std::size_t act_byte_count = 0;
 fault_outcome act_outcome = fault_outcome::none;
 
@@ -122,7 +126,16 @@ void choose_act(const char* text)
     const std::string_view name = what.substr(0, colon);
     char* rest = nullptr;
     act_number = std::strtoll(text + colon + 1, &rest, 10);
-    if (name == "truncate") {
+    if (name == "rename") {
+        const std::string_view paths = what.substr(colon + 1);
+        const std::size_t between = paths.find(':');
+        if (between == std::string_view::npos || between >= longest_rename_path ||
+            paths.size() - between - 1 >= longest_rename_path)
+            return;
+        paths.copy(rename_from, between);
+        paths.copy(rename_to, paths.size() - between - 1, between + 1);
+        act = act_kind::rename;
+    } else if (name == "truncate") {
         act = act_kind::truncate;
     } else if (name == "signal") {
         act = act_kind::signal;
@@ -366,6 +379,17 @@ void act_at(fault_function function, int fd, act_moment moment)
         act_outcome != fault_outcome::not_reached)
         return;
     const int saved_errno = errno;
+    if (act == act_kind::rename) {
+#ifdef SYS_renameat
+        const long done = syscall(SYS_renameat, AT_FDCWD, rename_from, AT_FDCWD, rename_to);
+#else
+        const long done = syscall(SYS_renameat2, AT_FDCWD, rename_from, AT_FDCWD, rename_to, 0);
+#endif
+        if (done == 0)
+            act_outcome = fault_outcome::applied;
+        errno = saved_errno;
+        return;
+    }
     if (act == act_kind::signal) {
         act_outcome = fault_outcome::applied;
         syscall(SYS_kill, syscall(SYS_getpid), static_cast<int>(act_number));

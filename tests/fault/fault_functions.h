@@ -12,6 +12,10 @@
 // fread_unlocked, __fread_chk and __fread_unlocked_chk; fflush for
 // fflush_unlocked. A call is counted under its name whichever way it came.
 // tcgetpgrp is the terminal's TIOCGPGRP, isatty the TCGETS it makes.
+// faccessat counts only the calls that ask about an open descriptor
+// (AT_EMPTY_PATH), which kernels before 5.8 and some seccomp profiles
+// refuse with EINVAL or ENOSYS; a question by name is neither counted nor
+// failed.
 //
 // output stands for the writes of standard output's stdio buffer, which stdio
 // makes by calls of its own that no preload reaches. Only a run that chooses
@@ -37,12 +41,13 @@ enum class fault_function : std::size_t {
     fread,
     fflush,
     fclose,
+    faccessat,
     output,
 };
 
-inline constexpr std::array<std::string_view, 19> fault_function_names = {
-    "open",      "read",      "pread",     "pwrite", "write", "close", "fstat",  "fsync",  "fdatasync", "tcgetattr",
-    "tcsetattr", "tcgetpgrp", "isatty",    "poll",   "getc",  "fread", "fflush", "fclose", "output",
+inline constexpr std::array<std::string_view, 20> fault_function_names = {
+    "open",      "read",      "pread",     "pwrite", "write", "close", "fstat",  "fsync",     "fdatasync", "tcgetattr",
+    "tcsetattr", "tcgetpgrp", "isatty",    "poll",   "getc",  "fread", "fflush", "fclose",    "faccessat", "output",
 };
 
 // The ways the chosen call fails:
@@ -88,6 +93,9 @@ inline constexpr const char* fault_kept_variable = "TARVO_FAULT_KEPT";  // for p
 //   truncate:LENGTH             cut the file to LENGTH bytes
 //   overwrite:OFFSET:HEX        write the bytes HEX (two digits each) at OFFSET
 //   signal:NUMBER               send the program the signal NUMBER
+//   rename:FROM:TO              rename the file FROM over TO, as a program
+//                               replacing a file does; at a call of any
+//                               function, descriptor or not
 // The call is counted as the fault's calls are, and may be a faulted one.
 inline constexpr const char* act_function_variable = "TARVO_ACT_FUNCTION";
 inline constexpr const char* act_call_variable = "TARVO_ACT_CALL";  // 1 for the first call

@@ -328,6 +328,14 @@ int isatty(int fd) noexcept
     return result == 1 ? 1 : 0;
 }
 
+int faccessat(int directory, const char* path, int mode, int flags) noexcept
+{
+    static const auto next = next_function<int (*)(int, const char*, int, int)>("faccessat");
+    if ((flags & AT_EMPTY_PATH) == 0)
+        return next(directory, path, mode, flags);
+    return faulted_status_call(fault_function::faccessat, -1, [&] { return next(directory, path, mode, flags); });
+}
+
 int poll(struct pollfd* descriptors, nfds_t count, int timeout)
 {
     static const auto next = next_function<int (*)(struct pollfd*, nfds_t, int)>("poll");

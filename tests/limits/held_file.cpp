@@ -9,11 +9,11 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
-int lock_whole_file(const std::string& path)
+int lock_whole_file(const std::string& path, held_lock kind)
 {
-    const int file = open(path.c_str(), O_RDWR | O_CLOEXEC);
+    const int file = open(path.c_str(), kind == held_lock::shared ? O_RDONLY | O_CLOEXEC : O_RDWR | O_CLOEXEC);
     struct flock whole{};
-    whole.l_type = F_WRLCK;
+    whole.l_type = kind == held_lock::shared ? F_RDLCK : F_WRLCK;
     whole.l_whence = SEEK_SET;
     if (file < 0 || fcntl(file, F_SETLK, &whole) != 0)
         ADD_FAILURE() << "could not lock " << path;

@@ -4,9 +4,11 @@
 #include <string>
 
 // Opens path and locks the whole file as a second optctl in its save holds
-// it; gives the descriptor, whose close lets go. Locks belong to the
-// process, so the test itself is the other program.
-int lock_whole_file(const std::string& path);
+// it, or with a shared lock as a program holds it that only reads the file;
+// gives the descriptor, whose close lets go. Locks belong to the process, so
+// the test itself is the other program.
+enum class held_lock { exclusive, shared };
+int lock_whole_file(const std::string& path, held_lock kind = held_lock::exclusive);
 
 // Counts the opens of the file path leads to, from the moment it is made.
 class open_watch {

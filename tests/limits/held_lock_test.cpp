@@ -64,6 +64,28 @@ TEST(HeldLock, ASaveWaitsALittleForALockAndNoLonger)
     }
 }
 
+// A program that only reads the file holds a shared lock: the save, which
+// writes, must wait it out as it waits out another save, and not write
+// beside it.
+TEST(HeldLock, AReadersSharedLockKeepsTheSaveOutToo)
+{
+    temp_dir dir;
+    const std::string bytes = executable_bytes(80000, marker_at);
+    const std::string target = dir.write("tq.exe", bytes);
+    const int held = lock_whole_file(target, held_lock::shared);
+    const auto started = std::chrono::steady_clock::now();
+    const program_result result = save_option_c(dir);
+    const auto took = std::chrono::steady_clock::now() - started;
+    close(held);
+    EXPECT_FALSE(result.timed_out);
+    // The refusal comes after the wait, not at once.
+    EXPECT_GE(took, std::chrono::seconds(1));
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.out, menu_shown + "Unable to update [tq.exe]!!\n");
+    EXPECT_NE(result.err, "");
+    EXPECT_TRUE(read_file(target) == bytes) << "written beside another program's shared lock";
+}
+
 // With standard error closed, the next file opened would take its number,
 // and the line saying why the save failed would be written into the
 // executable itself.

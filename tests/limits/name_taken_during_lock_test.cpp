@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "executable_bytes.h"
 #include "expected_output.h"
@@ -95,6 +97,71 @@ TEST(NameTakenDuringLock, TheSaveGoesToTheFileTheNameLeadsToOrIsRefused)
             EXPECT_EQ(result.out, menu_shown + "Unable to update [tq.exe]!!\n");
             EXPECT_EQ(result.err, "optctl: tq.exe: the option block changed since it was read\n");
             EXPECT_TRUE(read_file(name) == c.now) << "the name's file was written over";
+        }
+    }
+}
+
+// Each time the save has opened the file the name leads to, another build
+// takes the name before the lock is let go. The save follows the name to a
+// third file, and no further: with three moves it writes nowhere.
+TEST(NameTakenDuringLock, TheSaveFollowsAMovingNameTwiceAndNoMore)
+{
+    struct moving_case {
+        int moves;
+        bool saved;
+    };
+    for (const moving_case c : {moving_case{2, true}, moving_case{3, false}}) {
+        SCOPED_TRACE(c.moves);
+        temp_dir dir;
+        // Builds of one length each, all with the values that were read, so
+        // that a save would go through in any of them.
+        std::vector<std::string> builds, paths;
+        for (int i = 0; i <= c.moves; ++i) {
+            builds.push_back(executable_bytes(80000 + 1000 * static_cast<std::size_t>(i), marker_at));
+            paths.push_back(dir.write("build" + std::to_string(i) + ".exe", builds.back()));
+        }
+        const std::string name = dir.file("tq.exe");
+        std::filesystem::create_hard_link(paths[0], name);
+        std::vector<int> held;
+        for (const std::string& path : paths)
+            held.push_back(lock_whole_file(path));
+        std::vector<std::unique_ptr<open_watch>> watches;
+        for (const std::string& path : paths)
+            watches.push_back(std::make_unique<open_watch>(path));
+
+        std::thread other_program([&] {
+            for (int i = 0; i < c.moves; ++i) {
+                // The first build is opened by the read at start as well.
+                const bool waiting = watches[static_cast<std::size_t>(i)]->wait_for_opens(i == 0 ? 2 : 1, 10000);
+                EXPECT_TRUE(waiting) << "the save never opened build " << i;
+                std::filesystem::create_hard_link(paths[static_cast<std::size_t>(i) + 1], dir.file("tq.new"));
+                std::filesystem::rename(dir.file("tq.new"), name);
+                close(held[static_cast<std::size_t>(i)]);
+            }
+            close(held.back());
+        });
+        run_options options;
+        options.timeout_ms = 30000;
+        const program_result result =
+            run_program(OPTCTL_PATH, {{"tq.exe"}, "c800\n\r", dir.path().string(), -1}, options);
+        other_program.join();
+
+        EXPECT_FALSE(result.timed_out);
+        for (int i = 0; i <= c.moves; ++i) {
+            SCOPED_TRACE(i);
+            const std::size_t at = static_cast<std::size_t>(i);
+            const bool written = c.saved && i == c.moves;
+            EXPECT_TRUE(read_file(paths[at]) == (written ? with_option_c(builds[at], marker_at) : builds[at]))
+                << (written ? "the last build lacks the new value" : "a build was written that should not be");
+        }
+        if (c.saved) {
+            EXPECT_EQ(result.exit_status, 1);
+            EXPECT_EQ(result.out, menu_shown);
+            EXPECT_EQ(result.err, "");
+        } else {
+            EXPECT_EQ(result.exit_status, 0);
+            EXPECT_EQ(result.out, menu_shown + "Unable to update [tq.exe]!!\n");
+            EXPECT_NE(result.err, "");
         }
     }
 }

@@ -279,7 +279,7 @@ TEST_F(TerminalRun, BurstsOfKeysGiveWhatTypingThemGives)
 // ends it ends it at once.
 TEST_F(TerminalRun, JobControlLeavesTheTerminalToTheForegroundJob)
 {
-    enum step { press_suspend, await_stop, go_background, go_foreground, kill_job, await_settled, use_keys };
+    enum step { press_suspend, await_stop, go_background, go_foreground, kill_job, await_settled, await_raw, use_keys };
     struct job_case {
         const char* name;
         bool started_in_background;
@@ -290,6 +290,8 @@ TEST_F(TerminalRun, JobControlLeavesTheTerminalToTheForegroundJob)
         {"Ctrl+Z, fg: the keys work again", false, {press_suspend, await_stop, go_foreground, use_keys}, 0},
         {"Ctrl+Z, bg, fg: the keys work again", false,
          {press_suspend, await_stop, go_background, await_settled, go_foreground, use_keys}, 0},
+        {"Ctrl+Z, fg, Ctrl+Z, fg: the terminal is given back at each stop", false,
+         {press_suspend, await_stop, go_foreground, await_raw, press_suspend, await_stop, go_foreground, use_keys}, 0},
         {"Ctrl+Z, kill %1", false, {press_suspend, await_stop, kill_job}, SIGTERM},
         {"Ctrl+Z, bg, kill %1", false, {press_suspend, await_stop, go_background, await_settled, kill_job}, SIGTERM},
         {"started with &, kill %1", true, {await_stop, kill_job}, SIGTERM},
@@ -321,6 +323,9 @@ TEST_F(TerminalRun, JobControlLeavesTheTerminalToTheForegroundJob)
                 std::this_thread::sleep_for(std::chrono::milliseconds(200));
                 expect_restored();
                 break;
+            case await_raw:
+                ASSERT_TRUE(session->wait_for_raw(true));
+                break;
             case kill_job:
                 // What the shell's kill %1 sends.
                 session->signal_program(SIGTERM);
@@ -348,6 +353,38 @@ TEST_F(TerminalRun, JobControlLeavesTheTerminalToTheForegroundJob)
         expect_restored();
         EXPECT_EQ(read_file(target), bytes);
     }
+}
+
+// As the leader of its own session, as under "xterm -e", the program's
+// process group is orphaned: Ctrl+Z gives the terminal back, but the stop is
+// refused, and the menu goes on. It must go on raw, reading keys one by one.
+TEST_F(TerminalRun, CtrlZThatCannotStopTheLeaderOfTheSessionLeavesTheMenuRaw)
+{
+    session = std::make_unique<terminal_session>(OPTCTL_PATH, std::vector<std::string>{}, dir.path().string(),
+                                                 std::vector<std::string>{}, false, session_output::terminal,
+                                                 inherited_signals{}, true);
+    await_menu();
+    for (int press = 1; press <= 2; ++press) {
+        SCOPED_TRACE(press);
+        session->send("\x1a");
+        // Long enough for the signal to be handled; nothing may show meanwhile.
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        EXPECT_FALSE(session->ended());
+        EXPECT_EQ(session->settings().c_lflag & (ICANON | ECHO), 0u) << "the menu is left in line mode";
+    }
+    // Read in line mode, a letter would wait for a line end and be echoed.
+    session->set_patience(std::chrono::seconds(3));
+    session->send("d");
+    ASSERT_TRUE(session->wait_for_output(prompt('D'))) << session->output();
+    session->send("4000\r");
+    ASSERT_TRUE(session->wait_for_output(on_terminal(menu({2048, 5120, 500, 4000, 400}))));
+    session->send("\x1b");
+    const int status = session->wait_for_end();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 255) << status;
+    EXPECT_EQ(session->output(), on_terminal(banner + menu(shown_at_start) + prompt('D') + "4000\n" +
+                                             menu({2048, 5120, 500, 4000, 400})));
+    expect_restored();
+    EXPECT_EQ(read_file(target), bytes);
 }
 
 // Started in the background where SIGTTOU would not stop it, the program

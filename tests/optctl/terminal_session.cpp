@@ -1,4 +1,4 @@
-// A pseudo-terminal session for optctl: a session leader that starts it as a foreground job and reports its states.
+// A pseudo-terminal session for optctl: a session leader that starts it as a foreground job, or lets it lead, and reports its states.
 #include "terminal_session.h"
 
 #include <cerrno>
@@ -39,20 +39,30 @@ void write_all(int fd, const void* data, std::size_t size)
 [[noreturn]] void lead_session(int slave, int report, int commands, const std::string& program,
                                const std::vector<std::string>& args, const std::string& directory,
                                const std::vector<std::string>& environment, bool in_background,
-                               session_output output, const inherited_signals& signals)
+                               session_output output, const inherited_signals& signals, bool leads_session)
 {
-    setsid();
-    if (ioctl(slave, TIOCSCTTY, 0) != 0)
-        _exit(126);
+    // A program that leads the session makes the terminal its own; this
+    // process then only reports its states, from outside the session.
+    if (!leads_session) {
+        setsid();
+        if (ioctl(slave, TIOCSCTTY, 0) != 0)
+            _exit(126);
+    }
     signal(SIGTTOU, SIG_IGN);  // taking the terminal back from the background would stop us
     signal(SIGHUP, SIG_IGN);   // a hang-up would end us before the job's status is reported
     const pid_t child = fork();
     if (child == 0) {
         close(report);
         close(commands);
-        setpgid(0, 0);
-        if (!in_background)
-            tcsetpgrp(slave, getpid());
+        if (leads_session) {
+            setsid();
+            if (ioctl(slave, TIOCSCTTY, 0) != 0)
+                _exit(126);
+        } else {
+            setpgid(0, 0);
+            if (!in_background)
+                tcsetpgrp(slave, getpid());
+        }
         signal(SIGTTOU, SIG_DFL);
         signal(SIGHUP, SIG_DFL);
         for (int fd = 0; fd < 3; ++fd)
@@ -87,9 +97,11 @@ void write_all(int fd, const void* data, std::size_t size)
         execv(program.c_str(), argv.data());
         _exit(127);
     }
-    setpgid(child, child);
-    if (!in_background)
-        tcsetpgrp(slave, child);
+    if (!leads_session) {
+        setpgid(child, child);
+        if (!in_background)
+            tcsetpgrp(slave, child);
+    }
     const int pid = child;
     write_all(report, &pid, sizeof pid);
     for (;;) {
@@ -121,7 +133,8 @@ void write_all(int fd, const void* data, std::size_t size)
 
 terminal_session::terminal_session(const std::string& program, const std::vector<std::string>& args,
                                    const std::string& directory, const std::vector<std::string>& environment,
-                                   bool in_background, session_output output, const inherited_signals& signals)
+                                   bool in_background, session_output output, const inherited_signals& signals,
+                                   bool leads_session)
 {
     if (openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0)
         std::abort();
@@ -137,7 +150,7 @@ terminal_session::terminal_session(const std::string& program, const std::vector
         close(report[0]);
         close(commands[1]);
         lead_session(slave_, report[1], commands[0], program, args, directory, environment, in_background, output,
-                     signals);
+                     signals, leads_session);
     }
     close(report[1]);
     close(commands[0]);

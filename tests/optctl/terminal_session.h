@@ -25,9 +25,13 @@ public:
     // NAME=value entries of environment added to its environment, as the
     // foreground job or, as "program &" does, in the background, with signals
     // as it inherits them.
+    // leads_session: the program is instead the leader of the terminal's
+    // session, as under "xterm -e": its process group is orphaned, with no
+    // job-controlling parent to stop it for, and fg and bg do nothing.
     terminal_session(const std::string& program, const std::vector<std::string>& args, const std::string& directory,
                      const std::vector<std::string>& environment = {}, bool in_background = false,
-                     session_output output = session_output::terminal, const inherited_signals& signals = {});
+                     session_output output = session_output::terminal, const inherited_signals& signals = {},
+                     bool leads_session = false);
     ~terminal_session();
     terminal_session(const terminal_session&) = delete;
     terminal_session& operator=(const terminal_session&) = delete;
