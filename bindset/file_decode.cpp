@@ -9,6 +9,7 @@
 #include "binding_description.h"
 #include "function_names.h"
 #include "little_endian.h"
+#include "pool_content.h"
 #include "single_key_file.h"
 
 namespace {
@@ -76,22 +77,6 @@ bool laid_out_canonically(std::span<const binding> rows, std::span<const std::ui
     return next == pool.size();
 }
 
-std::string name_at(std::span<const std::uint16_t> pool, std::size_t start)
-{
-    std::string name;
-    for (std::size_t word = start; word < pool.size(); ++word) {
-        const auto low = static_cast<char>(pool[word] & 0xFF);
-        const auto high = static_cast<char>(pool[word] >> 8);
-        if (low == 0)
-            break;
-        name += low;
-        if (high == 0)
-            break;
-        name += high;
-    }
-    return name;
-}
-
 void set_kind_zero(source_binding& binding)
 {
     binding.form = find_function_code(binding.value) >= 0 ? entry_form::function : entry_form::character;
@@ -115,7 +100,7 @@ source_binding decoded_row(const binding& row, std::span<const std::uint16_t> po
             const std::size_t words = list_words(pool, row.value);
             decoded.steps.assign(pool.begin() + row.value, pool.begin() + row.value + (words - 1));
         } else {
-            decoded.skrib_name = name_at(pool, row.value);
+            decoded.skrib_name = pool_name_at(pool, row.value);
         }
     }
     return decoded;

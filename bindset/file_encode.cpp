@@ -11,25 +11,6 @@ void append_word(std::vector<std::uint8_t>& out, std::uint16_t word)
     out.push_back(static_cast<std::uint8_t>(word >> 8));
 }
 
-// The kind word a row holds: macros and SKRIB names are known by their form,
-// every other form keeps the word it was given.
-std::uint16_t row_kind(const source_binding& binding)
-{
-    switch (binding.form) {
-    case entry_form::macro:
-        return bind_macro;
-    case entry_form::skrib:
-        return bind_skrib;
-    case entry_form::recorded:
-        return bind_recorded;
-    case entry_form::function:
-    case entry_form::character:
-    case entry_form::raw:
-        break;
-    }
-    return binding.kind;
-}
-
 bool lives_in_pool(const source_binding& binding)
 {
     return binding.form == entry_form::macro || binding.form == entry_form::skrib;

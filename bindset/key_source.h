@@ -52,6 +52,25 @@ struct key_source {
     std::vector<source_binding> bindings;
 };
 
+// The kind word a binding's row holds: macros, SKRIB names and recorded
+// macros are known by their form, every other form keeps the word it was given.
+inline std::uint16_t row_kind(const source_binding& binding)
+{
+    switch (binding.form) {
+    case entry_form::macro:
+        return bind_macro;
+    case entry_form::skrib:
+        return bind_skrib;
+    case entry_form::recorded:
+        return bind_recorded;
+    case entry_form::function:
+    case entry_form::character:
+    case entry_form::raw:
+        break;
+    }
+    return binding.kind;
+}
+
 // Files and tables bindset refuses beyond the table's own capacities.
 inline constexpr std::size_t max_input_bytes = 1024 * 1024;
 inline constexpr std::size_t max_source_line = 4096;

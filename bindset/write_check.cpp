@@ -50,25 +50,6 @@ std::string differs(const std::string& what, const std::string& read_back, const
     return what + " reads back as " + read_back + ", the source says " + source_says;
 }
 
-// The kind word the source gives a binding: macros, SKRIB names and recorded
-// macros are known by their form, every other form says its word.
-std::uint16_t expected_kind(const source_binding& binding)
-{
-    switch (binding.form) {
-    case entry_form::macro:
-        return bind_macro;
-    case entry_form::skrib:
-        return bind_skrib;
-    case entry_form::recorded:
-        return bind_recorded;
-    case entry_form::function:
-    case entry_form::character:
-    case entry_form::raw:
-        break;
-    }
-    return binding.kind;
-}
-
 // ---- Steps as the description shows them.
 
 struct shown_step {
@@ -279,7 +260,7 @@ std::string compare_row(const binding& row, const source_binding& binding, std::
 {
     const char* const names[5] = {"key1", "key2", "key3", "kind", "value"};
     const std::uint16_t read_back[5] = {row.key1, row.key2, row.key3, row.kind, row.value};
-    const std::uint16_t expected[5] = {binding.keys[0], binding.keys[1], binding.keys[2], expected_kind(binding),
+    const std::uint16_t expected[5] = {binding.keys[0], binding.keys[1], binding.keys[2], row_kind(binding),
                                        value};
     for (int i = 0; i < 5; ++i)
         if (read_back[i] != expected[i])
@@ -396,7 +377,7 @@ std::string check_single_key(std::span<const std::uint8_t> bytes, const key_sour
     const source_binding& binding = source.bindings.front();
     const bool has_steps = binding.form == entry_form::macro || binding.form == entry_form::recorded;
 
-    std::vector<std::uint16_t> expected = {binding.keys[0], binding.keys[1], binding.keys[2], expected_kind(binding),
+    std::vector<std::uint16_t> expected = {binding.keys[0], binding.keys[1], binding.keys[2], row_kind(binding),
                                            binding.value};
     if (has_steps) {
         expected.insert(expected.end(), binding.steps.begin(), binding.steps.end());
