@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr const char* kind_words[] = {"function", "character", "macro", "skrib", "recorded", "raw"};
 
 struct binding_reader {
     source_form form;
@@ -462,7 +461,7 @@ bool read_binding_words(std::span<const source_word> words, source_form form, so
     if (also)
         note.also_word = words[at++];
     if (at >= words.size()) {
-        tell_missing(p.found, words[at - 1], std::string("bind needs a kind: ") + listed_words(kind_words));
+        tell_missing(p.found, words[at - 1], std::string("bind needs a kind: ") + listed_words(entry_form_words));
         return false;
     }
     const source_word& kind = words[at];
@@ -483,9 +482,9 @@ bool read_binding_words(std::span<const source_word> words, source_form form, so
     else {
         add_error(p.found, kind.line, kind.column,
                   "unknown kind " + quoted_word(kind.text) +
-                      (nearest_name(kind.text, kind_words) != nullptr
-                           ? did_you_mean(kind.text, kind_words)
-                           : ": the kinds are " + listed_words(kind_words)));
+                      (nearest_name(kind.text, entry_form_words) != nullptr
+                           ? did_you_mean(kind.text, entry_form_words)
+                           : ": the kinds are " + listed_words(entry_form_words)));
         return false;
     }
     return true;

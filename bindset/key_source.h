@@ -23,6 +23,14 @@ enum class entry_form : std::uint8_t {
     raw,        // any kind and value, as two numbers
 };
 
+// The word that names each form in the source text, in the order of entry_form.
+inline constexpr const char* entry_form_words[] = {"function", "character", "macro", "skrib", "recorded", "raw"};
+
+inline const char* entry_form_word(entry_form form)
+{
+    return entry_form_words[static_cast<std::size_t>(form)];
+}
+
 struct source_binding {
     std::array<std::uint16_t, 3> keys{};  // key1, key2, key3 as stored
     entry_form form = entry_form::function;

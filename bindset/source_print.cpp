@@ -162,25 +162,6 @@ void add_steps(binding_lines& lines, const std::vector<std::uint16_t>& steps)
     }
 }
 
-const char* kind_word(entry_form form)
-{
-    switch (form) {
-    case entry_form::function:
-        return "function";
-    case entry_form::character:
-        return "character";
-    case entry_form::macro:
-        return "macro";
-    case entry_form::skrib:
-        return "skrib";
-    case entry_form::recorded:
-        return "recorded";
-    case entry_form::raw:
-        return "raw";
-    }
-    return "raw";
-}
-
 void add_arguments(binding_lines& lines, const key_source& source, const source_binding& binding)
 {
     switch (binding.form) {
@@ -254,7 +235,7 @@ std::string print_binding(const key_source& source, const source_binding& bindin
     if (binding.repeat)
         lines.text += " also";
     lines.text += " ";
-    lines.text += kind_word(binding.form);
+    lines.text += entry_form_word(binding.form);
     add_arguments(lines, source, binding);
     return lines.text + "\n";
 }

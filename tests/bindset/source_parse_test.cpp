@@ -49,32 +49,13 @@ std::string all_told(const diagnostics& found)
     return text;
 }
 
-const char* form_word(entry_form form)
-{
-    switch (form) {
-    case entry_form::function:
-        return "function";
-    case entry_form::character:
-        return "character";
-    case entry_form::macro:
-        return "macro";
-    case entry_form::skrib:
-        return "skrib";
-    case entry_form::recorded:
-        return "recorded";
-    case entry_form::raw:
-        return "raw";
-    }
-    return "?";
-}
-
 // A binding in one line: keys, form, kind and value, the marks, the steps and
 // the name, every word in hex.
 std::string described(const source_binding& b)
 {
     char text[64];
     std::snprintf(text, sizeof text, "%04X %04X %04X %s %u %04X", b.keys[0], b.keys[1], b.keys[2],
-                  form_word(b.form), b.kind, b.value);
+                  entry_form_word(b.form), b.kind, b.value);
     std::string line = text;
     if (b.at_pool)
         line += " at";
