@@ -16,6 +16,7 @@
 #include "file_decode.h"
 #include "file_encode.h"
 #include "source_parse.h"
+#include "source_fixtures.h"
 #include "source_print.h"
 
 namespace {
@@ -23,42 +24,9 @@ namespace {
 constexpr std::uint16_t f1 = 0x3B00, f7 = 0x4100, alt_c = 0x2E00, at_k = 0x250B;
 constexpr std::uint16_t again = 10000, help = 10004;
 
-source_binding make(std::array<std::uint16_t, 3> keys, entry_form form, std::uint16_t kind, std::uint16_t value)
-{
-    source_binding b;
-    b.keys = keys;
-    b.form = form;
-    b.kind = kind;
-    b.value = value;
-    return b;
-}
-
 source_binding function(std::uint16_t key1, std::uint16_t code)
 {
     return make({key1, 0, 0}, entry_form::function, 0, code);
-}
-
-source_binding macro(std::uint16_t key1, std::vector<std::uint16_t> steps)
-{
-    source_binding b = make({key1, 0, 0}, entry_form::macro, bind_macro, 0);
-    b.steps = std::move(steps);
-    return b;
-}
-
-source_binding skrib(std::uint16_t key1, std::string name)
-{
-    source_binding b = make({key1, 0, 0}, entry_form::skrib, bind_skrib, 0);
-    b.skrib_name = std::move(name);
-    return b;
-}
-
-source_binding at_pool(source_binding b, std::uint16_t place)
-{
-    b.at_pool = true;
-    b.value = place;
-    b.steps.clear();
-    b.skrib_name.clear();
-    return b;
 }
 
 source_binding also(source_binding b)

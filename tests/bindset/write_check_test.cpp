@@ -16,6 +16,7 @@
 #include "key_names.h"
 #include "little_endian.h"
 #include "source_parse.h"
+#include "source_fixtures.h"
 #include "source_print.h"
 
 namespace {
@@ -27,39 +28,6 @@ constexpr std::uint16_t ctrl_home = 0x7700;
 constexpr std::uint16_t again = 10000;   // a function
 constexpr std::uint16_t both = 0x273B;   // ';' with its scan code, and a function code
 constexpr std::uint16_t ctrl_2 = 0x0300; // a keystroke that types nothing
-
-source_binding make(std::array<std::uint16_t, 3> keys, entry_form form, std::uint16_t kind, std::uint16_t value)
-{
-    source_binding b;
-    b.keys = keys;
-    b.form = form;
-    b.kind = kind;
-    b.value = value;
-    return b;
-}
-
-source_binding macro(std::uint16_t key1, std::vector<std::uint16_t> steps, entry_form form = entry_form::macro)
-{
-    source_binding b = make({key1, 0, 0}, form, form == entry_form::recorded ? bind_recorded : bind_macro, 0);
-    b.steps = std::move(steps);
-    return b;
-}
-
-source_binding skrib(std::uint16_t key1, std::string name)
-{
-    source_binding b = make({key1, 0, 0}, entry_form::skrib, bind_skrib, 0);
-    b.skrib_name = std::move(name);
-    return b;
-}
-
-source_binding at_pool(source_binding b, std::uint16_t place)
-{
-    b.at_pool = true;
-    b.value = place;
-    b.steps.clear();
-    b.skrib_name.clear();
-    return b;
-}
 
 // Steps of every sort a table holds: functions, keys, typed text, words
 // with a scan code, a run cut by a 0 byte, Ctrl+2 and words at both ends.
