@@ -67,57 +67,6 @@ struct cap_drawing {
     int slot;
 };
 
-// A cap's own markup gathered on the stack and added to the page at once: a
-// page draws some 400 caps of a dozen numbers each. Its room is more than the
-// longest cap needs; what would not fit is cut off rather than overrun.
-struct cap_markup {
-    char bytes[1024];
-    std::size_t size = 0;
-};
-
-void put(cap_markup& markup, const char* text, std::size_t length)
-{
-    const std::size_t room = sizeof markup.bytes - markup.size;
-    if (length > room)
-        length = room;
-    std::memcpy(markup.bytes + markup.size, text, length);
-    markup.size += length;
-}
-
-template <std::size_t size>
-void put(cap_markup& markup, const char (&text)[size])
-{
-    put(markup, text, size - 1);
-}
-
-void put_number(cap_markup& markup, int number)
-{
-    char digits[12];
-    std::size_t count = 0;
-    unsigned value = number < 0 ? 0u : static_cast<unsigned>(number);
-    do {
-        digits[sizeof digits - 1 - count++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0 && count < sizeof digits);
-    put(markup, digits + sizeof digits - count, count);
-}
-
-template <std::size_t size>
-void put_attribute(cap_markup& markup, const char (&name)[size], int number)
-{
-    put(markup, " ");
-    put(markup, name);
-    put(markup, "=\"");
-    put_number(markup, number);
-    put(markup, "\"");
-}
-
-void append_markup(document_buffer& page, cap_markup& markup)
-{
-    append_bytes(page, markup.bytes, markup.size);
-    markup.size = 0;
-}
-
 void append_number(document_buffer& page, int number)
 {
     append_word(page, static_cast<unsigned>(number));
@@ -136,7 +85,7 @@ void append_attribute(document_buffer& page, const char* name, int number)
 // legend ("7 Home") and no text needs the room below it; each line as large
 // as fits: a character is about 0.6 of the font's size wide. A cap that
 // starts a binding has its label at the top.
-void put_label(cap_markup& markup, const cap_drawing& cap, bool bound, int left, int top, int wide, int high)
+void put_label(document_buffer& page, const cap_drawing& cap, bool bound, int left, int top, int wide, int high)
 {
     const char* blank = std::strchr(cap.label, ' ');
     const bool two_lines = !bound && blank != nullptr && cap.label_length * 8 * scale / 10 > wide;
@@ -149,23 +98,23 @@ void put_label(cap_markup& markup, const cap_drawing& cap, bool bound, int left,
     if (font < 6)
         font = 6;
     const int middle = (bound ? top + 4 + font / 2 : top + high / 2) + font * 35 / 100;
-    put(markup, "<text");
-    put_attribute(markup, "x", left + wide / 2);
-    put_attribute(markup, "y", two_lines ? middle - font * 6 / 10 : middle);
-    put_attribute(markup, "font-size", font);
-    put(markup, ">");
+    append_text(page, "<text");
+    append_attribute(page, "x", left + wide / 2);
+    append_attribute(page, "y", two_lines ? middle - font * 6 / 10 : middle);
+    append_attribute(page, "font-size", font);
+    append_text(page, ">");
     if (two_lines) {
-        put(markup, cap.label, static_cast<std::size_t>(blank - cap.label));
-        put(markup, "</text><text");
-        put_attribute(markup, "x", left + wide / 2);
-        put_attribute(markup, "y", middle + font * 6 / 10);
-        put_attribute(markup, "font-size", font);
-        put(markup, ">");
-        put(markup, blank + 1, std::strlen(blank + 1));
+        append_bytes(page, cap.label, static_cast<std::size_t>(blank - cap.label));
+        append_text(page, "</text><text");
+        append_attribute(page, "x", left + wide / 2);
+        append_attribute(page, "y", middle + font * 6 / 10);
+        append_attribute(page, "font-size", font);
+        append_text(page, ">");
+        append_bytes(page, blank + 1, std::strlen(blank + 1));
     } else {
-        put(markup, cap.label, std::strlen(cap.label));
+        append_bytes(page, cap.label, std::strlen(cap.label));
     }
-    put(markup, "</text>");
+    append_text(page, "</text>");
 }
 
 // The room below a bound cap's label.
@@ -191,7 +140,7 @@ void append_cap_text(document_buffer& text, int slot, const map_binding* binding
 // The text of a bound cap below its label, wrapped and set as small as it
 // needs; where it does not fit whole, the number of its row in the table,
 // which the list under the keyboard links to. Gives whether it is that mark.
-bool append_text_lines(document_buffer& page, cap_markup& markup, const cap_drawing& cap,
+bool append_text_lines(document_buffer& page, const cap_drawing& cap,
                        const map_binding* bindings, const document_buffer& texts, int left, int top, int wide,
                        int high)
 {
@@ -204,25 +153,24 @@ bool append_text_lines(document_buffer& page, cap_markup& markup, const cap_draw
                                                        : fit_cap_text(text.bytes, text.size, wide, room,
                                                                       largest_text_font);
     if (fit.font == 0) {
-        put(markup, "<text class=\"mark\"");
-        put_attribute(markup, "x", left + wide / 2);
-        put_attribute(markup, "y", top + label_room + 12);
-        put(markup, ">[");
-        put_number(markup, (alone >= 0 ? alone : first_in_slot[cap.slot]) + 1);
-        put(markup, "]</text>");
+        append_text(page, "<text class=\"mark\"");
+        append_attribute(page, "x", left + wide / 2);
+        append_attribute(page, "y", top + label_room + 12);
+        append_text(page, ">[");
+        append_number(page, (alone >= 0 ? alone : first_in_slot[cap.slot]) + 1);
+        append_text(page, "]</text>");
     } else {
         // The lines stand in the middle of the room below the label.
         const int line_height = cap_line_height(fit.font);
         const int first_base = top + label_room + (room - fit.line_count * line_height) / 2 + fit.font * 9 / 10;
         for (int line = 0; line < fit.line_count; ++line) {
-            put(markup, "<text class=\"does\"");
-            put_attribute(markup, "x", left + wide / 2);
-            put_attribute(markup, "y", first_base + line * line_height);
-            put_attribute(markup, "font-size", fit.font);
-            put(markup, ">");
-            append_markup(page, markup);
+            append_text(page, "<text class=\"does\"");
+            append_attribute(page, "x", left + wide / 2);
+            append_attribute(page, "y", first_base + line * line_height);
+            append_attribute(page, "font-size", fit.font);
+            append_text(page, ">");
             append_bytes(page, text.bytes + fit.lines[line].start, fit.lines[line].size);
-            put(markup, "</text>");
+            append_text(page, "</text>");
         }
     }
     if (text.out_of_memory)
@@ -244,29 +192,26 @@ cap_rect cap_rects[keyboard_cap_count];
 void append_cap(document_buffer& page, const cap_drawing& cap, const map_binding* bindings,
                 const document_buffer& titles)
 {
-    cap_markup markup;
-    put(markup, "<g class=\"");
-    put(markup, cap.look, std::strlen(cap.look));
-    put(markup, "\"");
+    append_text(page, "<g class=\"");
+    append_bytes(page, cap.look, std::strlen(cap.look));
+    append_text(page, "\"");
     if (cap.key_name != nullptr) {
-        put(markup, " data-key=\"");
-        append_markup(page, markup);
+        append_text(page, " data-key=\"");
         append_html_text(page, cap.key_name);
-        put(markup, "\"");
+        append_text(page, "\"");
     }
-    put(markup, ">");
+    append_text(page, ">");
     int starting = 0;
     for (int index = first_in_slot[cap.slot]; index >= 0; index = next_in_slot[index]) {
         if (starting == 0)
-            put(markup, "<title>");
+            append_text(page, "<title>");
         else
-            put(markup, "\n");
-        append_markup(page, markup);
+            append_text(page, "\n");
         append_bytes(page, titles.bytes + bindings[index].title_start, bindings[index].title_size);
         ++starting;
     }
     if (starting > 0)
-        put(markup, "</title>");
+        append_text(page, "</title>");
     const int left = cap.x * scale + margin + 1, top = cap.y * scale + margin + 1;
     const int wide = cap.width * scale - 2, high = cap.height * scale - 2;
     // A keyboard cap stands in the same place in every layer: its rect is
@@ -274,34 +219,33 @@ void append_cap(document_buffer& page, const cap_drawing& cap, const map_binding
     const bool on_keyboard = cap.slot < extra_slots;
     cap_rect& rect = cap_rects[on_keyboard ? cap.slot % keyboard_cap_count : 0];
     if (!on_keyboard || rect.size == 0) {
-        const std::size_t start = markup.size;
-        put(markup, "<rect");
-        put_attribute(markup, "x", left);
-        put_attribute(markup, "y", top);
-        put_attribute(markup, "width", wide);
-        put_attribute(markup, "height", high);
-        put(markup, " rx=\"4\"/>");
-        if (on_keyboard && markup.size - start <= sizeof rect.text) {
-            rect.size = markup.size - start;
-            std::memcpy(rect.text, markup.bytes + start, rect.size);
+        const std::size_t start = page.size;
+        append_text(page, "<rect");
+        append_attribute(page, "x", left);
+        append_attribute(page, "y", top);
+        append_attribute(page, "width", wide);
+        append_attribute(page, "height", high);
+        append_text(page, " rx=\"4\"/>");
+        if (on_keyboard && !page.out_of_memory && page.size - start <= sizeof rect.text) {
+            rect.size = page.size - start;
+            std::memcpy(rect.text, page.bytes + start, rect.size);
         }
     } else {
-        put(markup, rect.text, rect.size);
+        append_bytes(page, rect.text, rect.size);
     }
     const int first = first_in_slot[cap.slot];
-    put_label(markup, cap, first >= 0, left, top, wide, high);
+    put_label(page, cap, first >= 0, left, top, wide, high);
     if (first >= 0)
-        marked_slot[cap.slot] = append_text_lines(page, markup, cap, bindings, titles, left, top, wide, high);
+        marked_slot[cap.slot] = append_text_lines(page, cap, bindings, titles, left, top, wide, high);
     if (starting > 1) {
-        put(markup, "<text class=\"count\"");
-        put_attribute(markup, "x", left + wide - 3);
-        put_attribute(markup, "y", top + 10);
-        put(markup, ">");
-        put_number(markup, starting);
-        put(markup, "</text>");
+        append_text(page, "<text class=\"count\"");
+        append_attribute(page, "x", left + wide - 3);
+        append_attribute(page, "y", top + 10);
+        append_text(page, ">");
+        append_number(page, starting);
+        append_text(page, "</text>");
     }
-    put(markup, "</g>\n");
-    append_markup(page, markup);
+    append_text(page, "</g>\n");
 }
 
 // The look of a cap that starts bindings: its own binding's kind, or a
