@@ -3,7 +3,7 @@
 
 #include "binding_html.h"
 #include "binding_listing.h"
-#include "command_line.h"
+#include "bindlist_command_line.h"
 #include "json_report.h"
 #include "key_set_table.h"
 #include "listing_failure.h"
@@ -152,7 +152,7 @@ int program_main(int argc, char** argv)
 {
     const int status = run(parse_command_line(argc, argv));
     // A failure the report did not stop at keeps the cause its write left.
-    if (!output_failed() && output_reached())
+    if (!output_failed() && output_flushed_whole())
         return status;
     report_output_failure("bindlist");
     return exit_output_failed;

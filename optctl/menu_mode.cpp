@@ -66,7 +66,7 @@ int run_menu(std::string_view target)
     const int status = run_options(std::string(target));
     // Output that could not be shown is said where it can be; the menu has
     // then acted on no key, so nothing was saved.
-    if (output_reached())
+    if (output_flushed_whole())
         return status;
     report_output_failure("optctl");
     return exit_not_saved;

@@ -31,7 +31,7 @@ int options_menu(option_values& values)
     for (;;) {
         // A menu that could not be shown takes no key: the user never saw
         // what a key would choose.
-        if (!output_reached())
+        if (!output_flushed_whole())
             return menu_abandon;
         const int command = command_of(read_key());
         if (command == key_enter)
@@ -53,7 +53,7 @@ int prompt_value(int minimum, int maximum, char letter)
 {
     std::printf("\nNew Value for Option [%c]? ", letter);
     std::string line;
-    if (!output_reached() || !read_line(line))
+    if (!output_flushed_whole() || !read_line(line))
         return -1;
     return accept_entry(line, minimum, maximum);
 }

@@ -43,7 +43,7 @@ void report_block_read_failure(const std::string& path, const stored_block& foun
 {
     if (found.result == block_read_result::read)
         return;
-    output_reached();  // keeps the cause, should standard output fail here
+    output_flushed_whole();  // flushed first; the cause is kept, should standard output fail here
     std::fputs("optctl: ", stderr);
     put_outside_text(stderr, path.data(), path.size());
     switch (found.result) {

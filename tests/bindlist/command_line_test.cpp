@@ -1,5 +1,5 @@
 // What bindlist's arguments ask for: the new options wherever they stand, the switch, "--", and every old form as it was.
-#include "command_line.h"
+#include "bindlist_command_line.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,5 +1,5 @@
 // What bindlist's command line asks for, worked out from the arguments alone, before any file is opened.
-#include "command_line.h"
+#include "bindlist_command_line.h"
 
 #include <cstring>
 
