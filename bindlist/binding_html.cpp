@@ -259,7 +259,7 @@ void end_page_binding(binding_page& page)
     append_literal(page.rows, "</td></tr>\n");
 }
 
-void append_page_html(document_buffer& html, const binding_page& page, const char* file_name, file_mode mode)
+void append_page_html(document_buffer& html, const binding_page& page, const char* file_name, file_kind mode)
 {
     append_text(html, page_head_start);
     append_html_text(html, file_name);
@@ -269,7 +269,7 @@ void append_page_html(document_buffer& html, const binding_page& page, const cha
     append_html_text(html, file_name);
     append_literal(html, "</code></h1>\n<p>");
     append_count(html, page.count, " binding", " bindings");
-    append_text(html, mode == file_mode::table ? " in this key set table." : " in this single-key file.");
+    append_text(html, mode == file_kind::table ? " in this key set table." : " in this single-key file.");
     append_literal(html, " Each key that starts a binding has the colour of its kind; the name of every binding that"
                       " starts there shows when the pointer rests on it.</p>\n<ul class=\"legend\">\n");
     for (const kind_words& words : kinds) {
@@ -317,12 +317,12 @@ binding_page report_page;
 
 }  // namespace
 
-source_failure build_html_page(const char* file_name, file_mode mode, document_buffer& html)
+source_failure build_html_page(const char* file_name, file_kind mode, document_buffer& html)
 {
     binding_page& page = report_page;
     page = {};
     source_failure failure = source_failure::none;
-    if (mode == file_mode::table) {
+    if (mode == file_kind::table) {
         failure = load_table_source(file_name);
         const int count = failure == source_failure::none ? table_binding_count() : 0;
         for (int position = 0; position < count; ++position) {
@@ -353,7 +353,7 @@ source_failure build_html_page(const char* file_name, file_mode mode, document_b
     return failure;
 }
 
-int print_html_report(const char* file_name, file_mode mode)
+int print_html_report(const char* file_name, file_kind mode)
 {
     document_buffer html;
     const source_failure failure = build_html_page(file_name, mode, html);

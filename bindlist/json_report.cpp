@@ -108,15 +108,15 @@ void append_json_binding(document_buffer& document, binding_description& descrip
     append_char(document, '}');
 }
 
-int print_json_report(const char* file_name, file_mode mode)
+int print_json_report(const char* file_name, file_kind mode)
 {
     document_buffer document;
     append_text(document, "{\n  \"file\": ");
     append_json_string(document, file_name);
-    append_text(document, mode == file_mode::table ? ",\n  \"mode\": \"table\"" : ",\n  \"mode\": \"single-key\"");
+    append_text(document, mode == file_kind::table ? ",\n  \"mode\": \"table\"" : ",\n  \"mode\": \"single-key\"");
     append_text(document, ",\n  \"bindings\": [");
     source_failure failure = source_failure::none;
-    if (mode == file_mode::table) {
+    if (mode == file_kind::table) {
         failure = load_table_source(file_name);
         const int count = failure == source_failure::none ? table_binding_count() : 0;
         for (int position = 0; position < count; ++position) {

@@ -113,7 +113,7 @@ int write_report(const bindlist_command& command)
     switch (command.form) {
     case report_form::listing:
         print_credit_lines();
-        return command.mode == file_mode::single_key ? list_single_key(command.file) : list_table(command.file);
+        return command.mode == file_kind::single_key ? list_single_key(command.file) : list_table(command.file);
     case report_form::json:
         return print_json_report(command.file, command.mode);
     case report_form::html:
