@@ -155,7 +155,7 @@ int list_single_key_file(const char* file_name)
         holds_table = failure == source_failure::short_file && begins_as_key_set_table(walk.file);
         close_single_key_source(walk);
     }
-    // The report ends after its heading, as ever; standard error says why.
+    // The report ends after its heading; standard error says why.
     report_single_key_failure(file_name, failure, system_error, holds_table);
     return failure == source_failure::none ? 1 : 0;
 }

@@ -1,4 +1,4 @@
-// The menu's run from banner to exit status, as the tool has always behaved without a new option.
+// The menu's run from banner to exit status: what a run given only a file name does.
 #include "menu_mode.h"
 
 #include <cstdio>
