@@ -1,4 +1,4 @@
-// The description of a binding as a value: its keys, codes, kind and what it does, made by one walk for every renderer.
+// The description of a binding: its keys, codes, kind and what it does, a view made by one walk for every renderer.
 #pragma once
 
 #include <cstddef>
