@@ -203,6 +203,46 @@ TEST_F(OptionBlockFile, ABlockAtTheVeryLastPlaceIsReadAndWritten)
     }
 }
 
+// What a dry run finds of a file the save would refuse: the outcome and, for
+// the line of why, the refusal and the system's reason. The save itself
+// refuses the same files.
+TEST_F(OptionBlockFile, APredictionSaysWhyTheSaveWouldBeRefused)
+{
+    const std::string bytes = executable_bytes(60000, 20000);
+    const stored_block found = read_from(bytes);
+    ASSERT_EQ(found.result, block_read_result::read);
+    const std::string read_only = dir.write("ro.exe", bytes);
+    std::filesystem::permissions(read_only, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                                std::filesystem::perms::others_read);
+    struct prediction_case {
+        const char* name;
+        std::string target;
+        save_outcome outcome;
+        open_refusal refusal;
+        bool system_reason;
+    };
+    const std::vector<prediction_case> cases = {
+        {"a writable file", target, save_outcome::saved, open_refusal::none, false},
+        {"a missing file", dir.file("missing.exe"), save_outcome::not_writable, open_refusal::cannot_open, true},
+        {"a directory", dir.path().string(), save_outcome::not_writable, open_refusal::not_a_file, false},
+        {"a read-only file", read_only, save_outcome::not_writable, open_refusal::read_only, false},
+    };
+    option_values wanted = found.words;
+    wanted[bucket_size] = 4096;
+    for (const prediction_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const save_result predicted = predict_save(c.target);
+        EXPECT_EQ(predicted.outcome, c.outcome);
+        EXPECT_EQ(predicted.refusal, c.refusal);
+        EXPECT_EQ(predicted.system_error != 0, c.system_reason);
+        if (c.outcome != save_outcome::saved) {
+            EXPECT_EQ(save_block(c.target, found.bytes, wanted).outcome, c.outcome);
+        }
+    }
+    EXPECT_EQ(read_file(target), bytes);
+    EXPECT_EQ(read_file(read_only), bytes);
+}
+
 // Targets that are no executable at all: each read fails without a word, and
 // a save, were one asked for with the bytes of a block, changes nothing.
 TEST_F(OptionBlockFile, HostileTargetsAreRefusedQuietly)
