@@ -534,7 +534,7 @@ void append_function_index(document_buffer& html, const binding_page& page)
 
 }  // namespace
 
-void append_page_html(document_buffer& html, const binding_page& page, const char* file_name, file_mode mode)
+void append_page_html(document_buffer& html, const binding_page& page, const char* file_name, file_kind mode)
 {
     append_text(html, page_head_start);
     append_shown_text(html, file_name);
@@ -544,7 +544,7 @@ void append_page_html(document_buffer& html, const binding_page& page, const cha
     append_shown_text(html, file_name);
     append_literal(html, "</code></h1>\n<p>");
     append_count(html, page.count, " binding", " bindings");
-    append_text(html, mode == file_mode::table ? " in this key set table." : " in this single-key file.");
+    append_text(html, mode == file_kind::table ? " in this key set table." : " in this single-key file.");
     append_literal(html, " Four keyboards show where they start, one for each modifier held; below them a table lists"
                          " every binding, and an index lists them by function.</p>\n<ul class=\"legend\">\n");
     for (const kind_words& words : kinds) {
@@ -593,7 +593,7 @@ binding_page report_page;
 
 }  // namespace
 
-source_failure build_html_page(const char* file_name, file_mode mode, document_buffer& html)
+source_failure build_html_page(const char* file_name, file_kind mode, document_buffer& html)
 {
     binding_page& page = report_page;
     // Its arrays are filled as far as count and use_count say; clearing them
@@ -623,7 +623,7 @@ source_failure build_html_page(const char* file_name, file_mode mode, document_b
     return failure;
 }
 
-int print_html_report(const char* file_name, file_mode mode)
+int print_html_report(const char* file_name, file_kind mode)
 {
     document_buffer html;
     const source_failure failure = build_html_page(file_name, mode, html);

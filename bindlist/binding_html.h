@@ -47,16 +47,16 @@ void end_page_binding(binding_page& page);
 
 // Appends the whole page: head, legend, keyboard map, the table of bindings
 // and the index by function.
-void append_page_html(document_buffer& html, const binding_page& page, const char* file_name, file_mode mode);
+void append_page_html(document_buffer& html, const binding_page& page, const char* file_name, file_kind mode);
 
 void free_binding_page(binding_page& page);
 
 // Describes the named file and appends its whole page to html. Gives
 // source_failure::none, or why the file could not be described; html then
 // holds nothing of the page. Whether memory ran out, html says.
-source_failure build_html_page(const char* file_name, file_mode mode, document_buffer& html);
+source_failure build_html_page(const char* file_name, file_kind mode, document_buffer& html);
 
 // Writes the page of the named file to standard output and gives 0. On any
 // failure, the file's or the output's, it writes nothing on standard
 // output, one line on standard error, and gives 1.
-int print_html_report(const char* file_name, file_mode mode);
+int print_html_report(const char* file_name, file_kind mode);

@@ -146,7 +146,7 @@ binding_receiver listing_receiver(listing& form)
 int list_table_file(const char* file_name)
 {
     listing form{&table_step_labels, false};
-    const walk_result result = walk_file(file_name, file_mode::table, listing_receiver(form));
+    const walk_result result = walk_file(file_name, file_kind::table, listing_receiver(form));
     if (result.failure == source_failure::none)
         return 1;
     if (result.failure == source_failure::incompatible)
@@ -158,7 +158,7 @@ int list_table_file(const char* file_name)
 int list_single_key_file(const char* file_name)
 {
     listing form{&single_key_step_labels, true};
-    const walk_result result = walk_file(file_name, file_mode::single_key, listing_receiver(form));
+    const walk_result result = walk_file(file_name, file_kind::single_key, listing_receiver(form));
     // The report ends after its heading; standard error says why.
     report_single_key_failure(file_name, result.failure, result.system_error, result.holds_table);
     return result.failure == source_failure::none ? 1 : 0;

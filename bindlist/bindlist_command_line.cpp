@@ -90,7 +90,7 @@ bindlist_command parse_command_line(int argc, const char* const* argv)
     }
     if (unknown_option != nullptr)
         return usage_error("unknown option", unknown_option);
-    command.mode = single_key ? file_mode::single_key : file_mode::table;
+    command.mode = single_key ? file_kind::single_key : file_kind::table;
     if (!json && !html) {
         // The old forms, as they always were.
         if (single_key) {

@@ -19,7 +19,7 @@ enum class command_action : unsigned char {
 struct bindlist_command {
     command_action action = command_action::old_usage;
     report_form form = report_form::listing;
-    file_mode mode = file_mode::table;
+    file_kind mode = file_kind::table;
     const char* file = nullptr;    // report: the file as named
     const char* reason = nullptr;  // usage_error: one line, without the tool's name
     const char* word = nullptr;    // usage_error: the word it is about, quoted after the reason; or nullptr

@@ -131,12 +131,12 @@ void end_json_binding(void* context)
 
 }  // namespace
 
-int print_json_report(const char* file_name, file_mode mode)
+int print_json_report(const char* file_name, file_kind mode)
 {
     document_buffer document;
     append_text(document, "{\n  \"file\": ");
     append_json_string(document, file_name);
-    append_text(document, mode == file_mode::table ? ",\n  \"mode\": \"table\"" : ",\n  \"mode\": \"single-key\"");
+    append_text(document, mode == file_kind::table ? ",\n  \"mode\": \"table\"" : ",\n  \"mode\": \"single-key\"");
     append_text(document, ",\n  \"bindings\": [");
     json_bindings json{document};
     const source_failure failure =

@@ -19,4 +19,4 @@ void append_json_binding_end(document_buffer& document, binding_kind kind, std::
 // Writes the document of the named file to standard output and gives 0. On
 // any failure, the file's or the output's, it writes nothing on standard
 // output, one line on standard error, and gives 1.
-int print_json_report(const char* file_name, file_mode mode);
+int print_json_report(const char* file_name, file_kind mode);

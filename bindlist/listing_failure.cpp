@@ -26,7 +26,7 @@ const char* reason_text(int system_error)
 
 void report_listing_failure(const char* file_name, const char* what, int system_error)
 {
-    output_reached();  // keeps the cause, should standard output fail here
+    output_flushed_whole();  // flushed first; the cause is kept, should standard output fail here
     std::fputs("bindlist: ", stderr);
     put_outside_text(stderr, file_name);
     std::fprintf(stderr, ": %s", what);

@@ -106,7 +106,7 @@ int write_report(const bindlist_command& command)
     switch (command.form) {
     case report_form::listing:
         print_credit_lines();
-        return command.mode == file_mode::single_key ? list_single_key(command.file) : list_table(command.file);
+        return command.mode == file_kind::single_key ? list_single_key(command.file) : list_table(command.file);
     case report_form::json:
         return print_json_report(command.file, command.mode);
     case report_form::html:
@@ -145,7 +145,7 @@ int program_main(int argc, char** argv)
 {
     const int status = run(parse_command_line(argc, argv));
     // A failure the report did not stop at keeps the cause its write left.
-    if (!output_failed() && output_reached())
+    if (!output_failed() && output_flushed_whole())
         return status;
     report_output_failure("bindlist");
     return exit_output_failed;

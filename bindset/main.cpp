@@ -258,7 +258,7 @@ int program_main(int argc, char** argv)
 {
     const bindset_command command = parse_bindset_command(argc, argv);
     const int status = run(command);
-    if (!output_failed() && output_reached())
+    if (!output_failed() && output_flushed_whole())
         return status;
     report_output_failure("bindset");
     return command.action == bindset_action::diff ? exit_diff_trouble : exit_input_or_output;

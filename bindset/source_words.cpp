@@ -192,7 +192,7 @@ bool read_number(const source_word& word, std::uint16_t& value, diagnostics& fou
     for (std::size_t i = first; i < text.size() && well_formed; ++i) {
         const int digit = hex_digit(text[i]);
         well_formed = digit >= 0 && digit < base;
-        // Past 65535 only the digits matter any more.
+        // Past 65535 the number is too large whatever follows: only the digits are checked.
         if (well_formed && total <= 0xFFFF)
             total = total * static_cast<unsigned>(base) + static_cast<unsigned>(digit);
     }

@@ -311,7 +311,7 @@ std::string check_table(std::span<const std::uint8_t> bytes, const key_source& s
         const source_binding& binding = source.bindings[i];
         const source_binding content = content_binding(source, binding);
         const ::binding& row = key_set_table.bindings[i];
-        const binding_description description = describe_binding(row.kind, row.value, loaded_pool, file_mode::table);
+        const binding_description description = describe_binding(row.kind, row.value, loaded_pool, file_kind::table);
         std::vector<shown_step> described_steps;
         add_described_piece(described_steps, description);
         const std::string problem =

@@ -21,7 +21,7 @@ bool output_failed()
     return output_error != 0;
 }
 
-bool output_reached()
+bool output_flushed_whole()
 {
     if (output_error != 0)
         return false;

@@ -7,8 +7,8 @@ bool output_failed();
 
 // Flushes standard output first. False once anything written to it failed,
 // now or before; the first failure's cause is kept.
-bool output_reached();
+bool output_flushed_whole();
 
 // Prints "<tool>: standard output: <cause>" on standard error, for a failure
-// that output_failed or output_reached found.
+// that output_failed or output_flushed_whole found.
 void report_output_failure(const char* tool);

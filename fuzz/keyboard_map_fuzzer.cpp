@@ -102,7 +102,7 @@ bool page_is_clean(const document_buffer& html)
     return true;
 }
 
-void check_page(file_mode mode)
+void check_page(file_kind mode)
 {
     key_set_table = {};
     document_buffer html;
@@ -119,8 +119,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::span<const std::uint8_t> bytes(data, size);
     const scratch_status filled = fill_scratch_file(bytes);
     const int free_descriptor = lowest_free_descriptor();
-    check_page(file_mode::table);
-    check_page(file_mode::single_key);
+    check_page(file_kind::table);
+    check_page(file_kind::single_key);
     // The page only reads the file, and closes it again.
     if (!scratch_file_untouched(bytes, filled) || lowest_free_descriptor() != free_descriptor)
         std::abort();

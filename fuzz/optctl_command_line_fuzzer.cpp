@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "command_line.h"
+#include "optctl_command_line.h"
 #include "option_table.h"
 
 namespace {

@@ -9,7 +9,7 @@
 //             everywhere, also across the start of the window; else the
 //             filler is zero bytes, and a marker near the end of the rest is
 //             the only one
-//   bit 2     when set, every word of the copy is changed before the save
+//   bit 2     when set, every word read is changed before the save
 //   bits 3-7  that many more filler bytes, so that the window's start moves
 //             across the front of the file
 #include <algorithm>
@@ -19,12 +19,14 @@
 #include <cstring>
 #include <span>
 #include <string.h>
+#include <string>
 #include <vector>
 
 #include "little_endian.h"
 #include "option_block.h"
 #include "option_save.h"
 #include "scratch_file.h"
+#include "stored_block.h"
 
 namespace {
 
@@ -100,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t steering = data[0];
     const std::span<const std::uint8_t> bytes = executable_bytes(steering, std::span(data + 1, size - 1));
     const scratch_status filled = fill_scratch_file(bytes);
-    target_name = scratch_path();
+    const std::string& target = scratch_path();
     const int free_descriptor = lowest_free_descriptor();
 
     // The search itself, on the file's last 50000 bytes or, when it is
@@ -113,21 +115,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     const std::ptrdiff_t offset = long_enough && place >= 0 ? static_cast<std::ptrdiff_t>(start) + place : -1;
 
-    // A failed read leaves the copy as it was; a good one takes the words at the place found.
-    const words before = {0x0101, 0x0202, 0x0303, 0x0404, 0x0505, 0x0606, 0x0707};
-    option_copy = before;
-    const int read = read_option_block();
-    if (read != (offset >= 0 ? 1 : 0))
+    // A good read takes the words at the place found, a failed one none.
+    const stored_block found = read_stored_block(target);
+    const bool read = found.result == block_read_result::read;
+    if (read != (offset >= 0))
         std::abort();
-    if (option_copy != (offset >= 0 ? words_at(bytes, static_cast<std::size_t>(offset)) : before))
+    if (found.words != (offset >= 0 ? words_at(bytes, static_cast<std::size_t>(offset)) : words{}))
         std::abort();
 
+    words saved = found.words;
     if (steering & 4)
         for (std::size_t word = 0; word < option_word_count; ++word)
-            option_copy[word] = static_cast<std::int16_t>(~option_copy[word] ^ (steering << word));
-    const words saved = option_copy;
-    const save_outcome written = save_option_copy();
-    if ((written == save_outcome::saved) != (read == 1))
+            saved[word] = static_cast<std::int16_t>(~saved[word] ^ (steering << word));
+    const save_result written = save_block(target, found.bytes, saved);
+    if ((written.outcome == save_outcome::saved) != read)
         std::abort();
 
     // Nothing but the 14 block bytes may differ, and the length never does;
@@ -153,8 +154,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // What was written reads back.
     if (offset >= 0) {
-        option_copy = before;
-        if (read_option_block() != 1 || option_copy != saved)
+        const stored_block again = read_stored_block(target);
+        if (again.result != block_read_result::read || again.words != saved)
             std::abort();
     }
     // Every open of the file was closed again.

@@ -100,7 +100,7 @@ bool add_step_word(piece_builder& piece, step_state& state, std::uint16_t word)
     return true;
 }
 
-binding_kind kind_of(std::uint16_t kind, std::uint16_t value, file_mode mode)
+binding_kind kind_of(std::uint16_t kind, std::uint16_t value, file_kind mode)
 {
     switch (kind) {
     case bind_function:
@@ -110,7 +110,7 @@ binding_kind kind_of(std::uint16_t kind, std::uint16_t value, file_mode mode)
     case bind_skrib:
         return binding_kind::skrib;
     case bind_recorded:
-        return mode == file_mode::single_key ? binding_kind::recorded : binding_kind::unknown;
+        return mode == file_kind::single_key ? binding_kind::recorded : binding_kind::unknown;
     default:
         return binding_kind::unknown;
     }
@@ -178,7 +178,7 @@ const char* source_failure_text(source_failure failure)
 }
 
 binding_description describe_binding(std::uint16_t kind, std::uint16_t value, std::span<const std::uint16_t> pool,
-                                     file_mode mode)
+                                     file_kind mode)
 {
     binding_description description{};
     description.keys = "";
@@ -225,7 +225,7 @@ binding_description describe_table_binding(int position)
     // The whole storage, not only the loaded words: the words past them are
     // zero and end a walk that runs on, and a value past the storage finds no step.
     binding_description description =
-        describe_binding(b.kind, b.value, std::span<const std::uint16_t>(key_set_table.string_pool), file_mode::table);
+        describe_binding(b.kind, b.value, std::span<const std::uint16_t>(key_set_table.string_pool), file_kind::table);
     description.keys = row.name;
     description.codes[0] = b.key1;
     description.codes[1] = b.key2;
@@ -321,7 +321,7 @@ source_failure describe_single_key(single_key_walk& walk, binding_description& d
     key_sequence_name(keys, key1, key2, key3);
     // No table is loaded in this mode: with an empty pool, a SKRIB binding
     // has an empty text.
-    description = describe_binding(kind, value, {}, file_mode::single_key);
+    description = describe_binding(kind, value, {}, file_kind::single_key);
     description.keys = keys;
     description.codes[0] = key1;
     description.codes[1] = key2;

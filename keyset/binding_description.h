@@ -1,4 +1,4 @@
-// The description of a binding as a value: its keys, codes, kind and what it does, made by one walk for every renderer.
+// The description of a binding: its keys, codes, kind and what it does, a view made by one walk for every renderer.
 #pragma once
 
 #include <cstddef>
@@ -12,7 +12,7 @@
 
 // Which file a run describes. A kind word of 3 is a recorded macro only in a
 // single-key file; in a table it is an unknown kind.
-enum class file_mode : std::uint8_t { table, single_key };
+enum class file_kind : std::uint8_t { table, single_key };
 
 // What a binding does, told apart as the listing tells it apart.
 enum class binding_kind : std::uint8_t {
@@ -104,7 +104,7 @@ const char* source_failure_text(source_failure failure);
 // macro are the words from pool[value] on, up to a 0 word or the end of pool,
 // and a SKRIB text runs from pool[value]. keys and codes are left empty.
 binding_description describe_binding(std::uint16_t kind, std::uint16_t value, std::span<const std::uint16_t> pool,
-                                     file_mode mode);
+                                     file_kind mode);
 
 // ---- A key set table, in the listing's order.
 

@@ -72,9 +72,9 @@ walk_result walk_open_single_key_file(std::FILE* file, const binding_receiver& r
     return result;
 }
 
-walk_result walk_file(const char* file_name, file_mode mode, const binding_receiver& receiver)
+walk_result walk_file(const char* file_name, file_kind mode, const binding_receiver& receiver)
 {
-    if (mode == file_mode::table)
+    if (mode == file_kind::table)
         return walk_table(file_name, receiver);
     single_key_walk walk;
     walk_result result;

@@ -29,7 +29,7 @@ struct walk_result {
 
 // A table: loaded whole and handed on in name order. A single-key file:
 // opened as the editor's file, and its one binding handed on piece by piece.
-walk_result walk_file(const char* file_name, file_mode mode, const binding_receiver& receiver);
+walk_result walk_file(const char* file_name, file_kind mode, const binding_receiver& receiver);
 
 // The one binding of a single-key file already open for reading, from where
 // it stands; the caller keeps the file.

@@ -9,7 +9,7 @@ using function_code = std::uint16_t;
 struct function_name {
     const char* name;
     function_code code;
-    std::uint16_t reserved;  // 256 in every row; nothing reads it
+    std::uint16_t reserved;  // 256 in every row, a test holds each to it; no tool uses it
 };
 
 inline constexpr int function_name_count = 241;

@@ -113,7 +113,7 @@ std::FILE* open_table_untouched(const char* file_name)
             state = probe_pipe(fd, first_byte);
         }
     }
-    // A pipe with a writer, or a device, is read waiting as ever. Without a
+    // A pipe with a writer, or a device, is read with reads that wait. Without a
     // writer the stream stays non-blocking, so that one coming late cannot
     // make the read wait either; a regular file never waits.
     const bool reads_wait = state != pipe_state::no_writer && !S_ISREG(status.st_mode);

@@ -60,8 +60,8 @@ bool block_file_has_name(block_file file, const std::string& path);
 // file until it is closed. Waits a little for a lock that another program
 // holds, but never for long: held_by_other when the file stays locked. Asks
 // stop_waiting between tries, and gives stopped as soon as it says so. A
-// file system that knows no locks lets the save go on unlocked, as before
-// there were any.
+// file system that knows no locks lets the save go on unlocked: a lock keeps
+// out only programs that ask for one, and none can ask there.
 lock_result lock_block_file(block_file file, bool (*stop_waiting)());
 
 // False when a limit on the size of the files this program may write (a

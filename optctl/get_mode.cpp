@@ -5,16 +5,16 @@
 #include <string>
 
 #include "option_table.h"
-#include "script_status.h"
 #include "script_output.h"
-#include "tail_read.h"
+#include "script_status.h"
+#include "stored_block.h"
 
 int run_get(const optctl_command& command)
 {
     const std::string target(command.target);
-    const block_in_tail found = read_block_in_tail(target);
-    if (found.result != tail_read_result::read) {
-        report_tail_read_failure(target, found);
+    const stored_block found = read_stored_block(target);
+    if (found.result != block_read_result::read) {
+        report_block_read_failure(target, found);
         return script_failed;
     }
     // Words outside the menu's ranges are printed as they are, -1 for 0xFFFF.

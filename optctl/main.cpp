@@ -1,9 +1,9 @@
 // optctl: shows the editor's tuning options, takes new values and writes them back into its executable.
 #include <span>
 
-#include "command_line.h"
 #include "get_mode.h"
 #include "menu_mode.h"
+#include "optctl_command_line.h"
 #include "program_entry.h"
 #include "script_output.h"
 #include "set_mode.h"

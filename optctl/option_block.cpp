@@ -1,18 +1,8 @@
-// Finding the option block near the end of the editor's executable and reading it.
+// Finding the option block near the end of the editor's executable.
 #include "option_block.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
-
-#include "little_endian.h"
-#include "tail_read.h"
-#include "terminal_output.h"
-#include "visible_text.h"
-
-std::string target_name;
-std::array<std::int16_t, option_word_count> option_copy{};
-block_read_at_start block_as_read;
 
 namespace {
 
@@ -84,24 +74,4 @@ located_block locate_block(block_file file)
     block.offset = start + place;
     std::copy_n(search_window.begin() + place, option_block_size, block.bytes.begin());
     return block;
-}
-
-int read_option_block()
-{
-    const block_in_tail found = read_block_in_tail(target_name);
-    if (found.result != tail_read_result::read) {
-        // The menu's own words for a file that does not open, kept byte for
-        // byte; at a terminal the line is ended, so that the shell's prompt
-        // does not run on after it. Why it failed goes to standard error.
-        if (!found.opened) {
-            std::fputs("Unable to open ", stdout);
-            put_outside_text(stdout, target_name.data(), target_name.size());
-            std::fputs(is_terminal_output(stdout) ? ".\n" : ".", stdout);
-        }
-        report_tail_read_failure(target_name, found);
-        return 0;
-    }
-    option_copy = found.words;
-    block_as_read = {true, found.bytes};
-    return 1;
 }

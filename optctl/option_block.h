@@ -1,11 +1,10 @@
-// The editor's option block: its marker, its 14 bytes, and finding, reading and rewriting it in the executable.
+// The editor's option block: its marker, its 14 bytes, and finding it in the executable.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <string>
 
 #include "block_file.h"
 
@@ -41,35 +40,20 @@ enum option_word : std::size_t {
 
 constexpr std::ptrdiff_t no_block_found = -1;
 
-// The executable this run works on, used whole whatever its length.
-extern std::string target_name;
-// The working copy of the block; all zero until read_option_block fills it.
-extern std::array<std::int16_t, option_word_count> option_copy;
+// The seven words as the editor reads them, signed.
+using option_values = std::array<std::int16_t, option_word_count>;
+// The block's 14 bytes as they lie in the file.
+using option_block_bytes = std::array<std::uint8_t, option_block_size>;
 
 // The place of the block's first byte in the first count bytes of window, or
 // no_block_found. The first marker whose whole block fits wins.
 std::ptrdiff_t find_option_block(std::span<const std::uint8_t> window, std::size_t count);
 
-// Fill option_copy from the block of target_name; 1 on success, 0 on failure
-// (having printed "Unable to open %s." when the file could not be opened,
-// ended by a line end at a terminal, and the cause of every failure in one
-// line on standard error). A success also keeps the block's bytes as read,
-// for the save to compare.
-int read_option_block();
-
-// The block's 14 bytes as read_option_block found them; the save writes only
-// over these very bytes. Empty until a read succeeded.
-struct block_read_at_start {
-    bool read = false;
-    std::array<std::uint8_t, option_block_size> bytes{};
-};
-extern block_read_at_start block_as_read;
-
 // Where an open file's block lies now, and the 14 bytes found there.
 struct located_block {
     bool found = false;
     std::int64_t offset = 0;  // of the block's first byte, in the file
-    std::array<std::uint8_t, option_block_size> bytes{};
+    option_block_bytes bytes{};
 };
 
 // Reads the last 50000 bytes of file into the program's window and searches

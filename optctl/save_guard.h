@@ -14,6 +14,6 @@ bool interruption_requested();
 // The save has ended and status is what it earned. From here a request to
 // end the run, one that waited or one that comes in, ends it with status
 // within a second: what is still being said may be lost, but a message that
-// cannot be written (a pipe nobody reads) can no longer keep the run alive.
+// cannot be written (a pipe nobody reads) cannot keep the run alive.
 // Does nothing unless the requests were held.
 void let_interruptions_end_run(int status);

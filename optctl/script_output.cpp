@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "command_line.h"
+#include "optctl_command_line.h"
 #include "script_status.h"
 #include "standard_output.h"
 #include "tool_version.h"
@@ -39,7 +39,7 @@ int report_refusal(const optctl_command& command)
 
 int finish_script_output()
 {
-    if (output_reached())
+    if (output_flushed_whole())
         return script_done;
     report_output_failure("optctl");
     return script_failed;

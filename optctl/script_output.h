@@ -1,7 +1,7 @@
 // What the modes for scripts print besides their result: the usage, refusals, and a result that could not be written.
 #pragma once
 
-#include "command_line.h"
+#include "optctl_command_line.h"
 
 // The usage text on standard output; the exit status.
 int print_help();

@@ -10,12 +10,10 @@
 #include "save_guard.h"
 #include "script_output.h"
 #include "script_status.h"
-#include "tail_read.h"
+#include "stored_block.h"
 #include "visible_text.h"
 
 namespace {
-
-using option_values = std::array<std::int16_t, option_word_count>;
 
 // A value equal to the stored one is taken whatever it is, so that what
 // --get printed can always be fed back; any other must be one the menu
@@ -59,32 +57,29 @@ int print_changes(const option_values& stored, const option_values& wanted)
 int run_set(const optctl_command& command)
 {
     const std::string target(command.target);
-    const block_in_tail found = read_block_in_tail(target);
-    if (found.result != tail_read_result::read) {
-        report_tail_read_failure(target, found);
+    const stored_block found = read_stored_block(target);
+    if (found.result != block_read_result::read) {
+        report_block_read_failure(target, found);
         return script_failed;
     }
     if (const int status = refuse_unstorable(command, found.words); status != script_done)
         return status;
     const option_values wanted = with_assignments(command, found.words);
 
-    // The block read here is the one the save compares under its lock and
-    // writes only over.
-    target_name = target;
-    block_as_read = {true, found.bytes};
-    option_copy = wanted;
     // Nothing to store: the file is not opened for writing at all, so that a
     // read-only or locked file is no failure, and the modification time stays.
-    if (!option_copy_changed())
+    if (!changes_block(found.bytes, wanted))
         return command.dry_run ? print_changes(found.words, wanted)
-                               : report_save_outcome(save_outcome::unchanged, save_caller::script);
+                               : report_save_outcome(target, {save_outcome::unchanged}, save_caller::script);
     // A look first says what the save would say of a file it would refuse,
     // and otherwise what would change.
     if (command.dry_run) {
-        const save_outcome predicted = predict_save();
-        return predicted == save_outcome::saved ? print_changes(found.words, wanted)
-                                                : report_save_outcome(predicted, save_caller::script);
+        const save_result predicted = predict_save(target);
+        return predicted.outcome == save_outcome::saved ? print_changes(found.words, wanted)
+                                                        : report_save_outcome(target, predicted, save_caller::script);
     }
+    // The block read here is the one the save compares under its lock and
+    // writes only over.
     hold_interruptions_for_save();
-    return report_save_outcome(save_option_copy(), save_caller::script);
+    return report_save_outcome(target, save_block(target, found.bytes, wanted), save_caller::script);
 }

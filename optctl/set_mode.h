@@ -1,7 +1,7 @@
 // optctl --set: options stored from a script in one save, or with --dry-run only shown.
 #pragma once
 
-#include "command_line.h"
+#include "optctl_command_line.h"
 
 // Checks every assignment against the stored values, then stores them all in
 // the menu's own save, or prints what would change; gives the exit status.

@@ -32,20 +32,20 @@ TEST(BindingKind, KindWordAndValueTellTheKindApart)
     struct row {
         std::uint16_t kind;
         std::uint16_t value;
-        file_mode mode;
+        file_kind mode;
         binding_kind expected;
     };
     const row rows[] = {
-        {bind_function, 10042, file_mode::table, binding_kind::function},
-        {bind_function, 10240, file_mode::table, binding_kind::function},
-        {bind_function, 10241, file_mode::table, binding_kind::character},
-        {bind_function, 0x3B00, file_mode::table, binding_kind::character},  // a named key is no function
-        {bind_macro, 0, file_mode::table, binding_kind::macro},
-        {bind_skrib, 0, file_mode::single_key, binding_kind::skrib},
-        {bind_recorded, 0, file_mode::table, binding_kind::unknown},
-        {bind_recorded, 0, file_mode::single_key, binding_kind::recorded},
-        {4, 0, file_mode::single_key, binding_kind::unknown},
-        {0xFFFF, 7, file_mode::table, binding_kind::unknown},
+        {bind_function, 10042, file_kind::table, binding_kind::function},
+        {bind_function, 10240, file_kind::table, binding_kind::function},
+        {bind_function, 10241, file_kind::table, binding_kind::character},
+        {bind_function, 0x3B00, file_kind::table, binding_kind::character},  // a named key is no function
+        {bind_macro, 0, file_kind::table, binding_kind::macro},
+        {bind_skrib, 0, file_kind::single_key, binding_kind::skrib},
+        {bind_recorded, 0, file_kind::table, binding_kind::unknown},
+        {bind_recorded, 0, file_kind::single_key, binding_kind::recorded},
+        {4, 0, file_kind::single_key, binding_kind::unknown},
+        {0xFFFF, 7, file_kind::table, binding_kind::unknown},
     };
     for (const row& r : rows) {
         const binding_description d = describe_binding(r.kind, r.value, {}, r.mode);
@@ -76,7 +76,7 @@ TEST(BindingKind, FunctionNameOrCharacterAndItsListingLine)
         {10241, nullptr, 1, "Key: '\x01'\n"},
     };
     for (const row& r : rows) {
-        const binding_description d = describe_binding(bind_function, r.value, {}, file_mode::table);
+        const binding_description d = describe_binding(bind_function, r.value, {}, file_kind::table);
         if (r.function != nullptr)
             EXPECT_STREQ(d.function, r.function);
         else
@@ -97,7 +97,7 @@ TEST(BindingKind, SkribTextRunsToItsZeroByteOrTheEndOfThePool)
         'd' | '!' << 8,
     };
     const auto skrib = [&](std::uint16_t value) {
-        return bytes_of(describe_binding(bind_skrib, value, pool, file_mode::table).skrib);
+        return bytes_of(describe_binding(bind_skrib, value, pool, file_kind::table).skrib);
     };
     EXPECT_EQ(skrib(0), "odd");
     EXPECT_EQ(skrib(1), "d");
@@ -106,14 +106,14 @@ TEST(BindingKind, SkribTextRunsToItsZeroByteOrTheEndOfThePool)
     EXPECT_EQ(skrib(5), "end!");
     EXPECT_EQ(skrib(7), "");
     EXPECT_EQ(skrib(0xFFFF), "");
-    const binding_description d = describe_binding(bind_skrib, 2, pool, file_mode::table);
+    const binding_description d = describe_binding(bind_skrib, 2, pool, file_kind::table);
     EXPECT_EQ(printed([&] { print_listing_entry(d, table_step_labels); }), std::string(31, ' ') + "SKRIB: 'even'\n");
 }
 
 // The steps of a list held at once, as a table holds it, drawn as the listing draws them.
 std::string listed_steps(const std::vector<std::uint16_t>& words, std::uint16_t kind, const step_labels& labels)
 {
-    const binding_description d = describe_binding(kind, 0, words, file_mode::single_key);
+    const binding_description d = describe_binding(kind, 0, words, file_kind::single_key);
     EXPECT_FALSE(d.more_steps);
     return printed([&] { print_listing_steps(d, labels); });
 }
@@ -237,7 +237,7 @@ TEST(MacroSteps, ClassesAndLabelsOfEachStepLine)
 TEST(MacroSteps, StepValuesNameTheirFunctionsAndKeys)
 {
     const std::vector<std::uint16_t> words = {97, 0x1A00, 98, 7181, 10042, 0x0300, 0};
-    const binding_description d = describe_binding(bind_macro, 0, words, file_mode::table);
+    const binding_description d = describe_binding(bind_macro, 0, words, file_kind::table);
     ASSERT_EQ(d.step_count, 4u);
     EXPECT_EQ(d.steps[0].kind, step_kind::keystrokes);
     EXPECT_EQ(bytes_of(d.steps[0].keystrokes), "a");  // the 0 byte hides the b after it

@@ -105,7 +105,7 @@ TEST_F(BindlistOptions, OldFormsAndFilesNamedLikeOptions)
         {{"./--"}, "Table Info of [./--]\n" + listing, report_ran},
         {{"--", "--"}, "Table Info of [--]\n" + listing, report_ran},
         {{"-s", "--", "k.key"}, "Single Key Save of [k.key]\n" + single, report_ran},
-        {{"--"}, usage, wrong_arguments},  // "--" is no file name any more
+        {{"--"}, usage, wrong_arguments},  // "--" ends the options: it is no file name
         {{"t.set", "-s"}, usage, wrong_arguments},
         {{"-s", "--"}, "", wrong_arguments},
     };
@@ -149,7 +149,7 @@ TEST_F(BindlistOptions, UnknownOptionsAreNamedInEveryForm)
 }
 
 // A name that could be a mistyped option, when no such file exists, says
-// where the options are; one that exists is listed as ever.
+// where the options are; one that exists is listed like any other file.
 TEST_F(BindlistOptions, MissingFilesNamedLikeOptionsPointToTheHelp)
 {
     const std::string hint = " (for the options, see bindlist --help)";

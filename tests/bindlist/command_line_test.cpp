@@ -21,34 +21,34 @@ TEST(CommandLine, ReportsChooseTheirFormModeAndFile)
     struct row {
         std::vector<std::string> args;
         report_form form;
-        file_mode mode;
+        file_kind mode;
         std::string file;
     };
     const std::vector<row> rows = {
-        {{"t.set"}, report_form::listing, file_mode::table, "t.set"},
-        {{"-x"}, report_form::listing, file_mode::table, "-x"},
-        {{"--", "--colour"}, report_form::listing, file_mode::table, "--colour"},
-        {{"-sx"}, report_form::listing, file_mode::table, "-sx"},
-        {{"./--jsonx"}, report_form::listing, file_mode::table, "./--jsonx"},
-        {{"-"}, report_form::listing, file_mode::table, "-"},
-        {{""}, report_form::listing, file_mode::table, ""},
-        {{"./--json"}, report_form::listing, file_mode::table, "./--json"},
-        {{"--", "--json"}, report_form::listing, file_mode::table, "--json"},
-        {{"--", "-s"}, report_form::listing, file_mode::table, "-s"},
-        {{"--", "--"}, report_form::listing, file_mode::table, "--"},
-        {{"-s", "k.key"}, report_form::listing, file_mode::single_key, "k.key"},
-        {{"-S", "k.key"}, report_form::listing, file_mode::single_key, "k.key"},
-        {{"-s", "--", "-s"}, report_form::listing, file_mode::single_key, "-s"},
-        {{"-s", "-s"}, report_form::listing, file_mode::single_key, "-s"},
-        {{"--json", "t.set"}, report_form::json, file_mode::table, "t.set"},
-        {{"t.set", "--json"}, report_form::json, file_mode::table, "t.set"},
-        {{"--json", "-s", "k.key"}, report_form::json, file_mode::single_key, "k.key"},
-        {{"-S", "k.key", "--json"}, report_form::json, file_mode::single_key, "k.key"},
-        {{"-s", "--json", "k.key"}, report_form::json, file_mode::single_key, "k.key"},
-        {{"--json", "--", "--html"}, report_form::json, file_mode::table, "--html"},
-        {{"--json", "--json", "t.set"}, report_form::json, file_mode::table, "t.set"},
-        {{"--html", "t.set"}, report_form::html, file_mode::table, "t.set"},
-        {{"--html", "-s", "k.key"}, report_form::html, file_mode::single_key, "k.key"},
+        {{"t.set"}, report_form::listing, file_kind::table, "t.set"},
+        {{"-x"}, report_form::listing, file_kind::table, "-x"},
+        {{"--", "--colour"}, report_form::listing, file_kind::table, "--colour"},
+        {{"-sx"}, report_form::listing, file_kind::table, "-sx"},
+        {{"./--jsonx"}, report_form::listing, file_kind::table, "./--jsonx"},
+        {{"-"}, report_form::listing, file_kind::table, "-"},
+        {{""}, report_form::listing, file_kind::table, ""},
+        {{"./--json"}, report_form::listing, file_kind::table, "./--json"},
+        {{"--", "--json"}, report_form::listing, file_kind::table, "--json"},
+        {{"--", "-s"}, report_form::listing, file_kind::table, "-s"},
+        {{"--", "--"}, report_form::listing, file_kind::table, "--"},
+        {{"-s", "k.key"}, report_form::listing, file_kind::single_key, "k.key"},
+        {{"-S", "k.key"}, report_form::listing, file_kind::single_key, "k.key"},
+        {{"-s", "--", "-s"}, report_form::listing, file_kind::single_key, "-s"},
+        {{"-s", "-s"}, report_form::listing, file_kind::single_key, "-s"},
+        {{"--json", "t.set"}, report_form::json, file_kind::table, "t.set"},
+        {{"t.set", "--json"}, report_form::json, file_kind::table, "t.set"},
+        {{"--json", "-s", "k.key"}, report_form::json, file_kind::single_key, "k.key"},
+        {{"-S", "k.key", "--json"}, report_form::json, file_kind::single_key, "k.key"},
+        {{"-s", "--json", "k.key"}, report_form::json, file_kind::single_key, "k.key"},
+        {{"--json", "--", "--html"}, report_form::json, file_kind::table, "--html"},
+        {{"--json", "--json", "t.set"}, report_form::json, file_kind::table, "t.set"},
+        {{"--html", "t.set"}, report_form::html, file_kind::table, "t.set"},
+        {{"--html", "-s", "k.key"}, report_form::html, file_kind::single_key, "k.key"},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(testing::PrintToString(r.args));

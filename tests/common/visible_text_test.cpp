@@ -74,7 +74,7 @@ TEST(VisibleText, WithoutUtf8EveryByteOf0x80To0x9FShows)
         {"the C1 control U+009B", "\xc2\x9b", "\xc2M-^["},
         {"a character without bytes of 0x80-0x9F", "caf\xc3\xa9", "caf\xc3\xa9"},
         {"a four-byte character", "\xf0\x9d\x84\x9e", "\xf0M-^]M-^DM-^^"},
-        {"C0 controls and DEL as ever", "\x1b[\x7f\t", "^[[^?\t"},
+        {"C0 controls and DEL in caret form", "\x1b[\x7f\t", "^[[^?\t"},
     };
     for (const visible_case& c : cases) {
         SCOPED_TRACE(c.what);

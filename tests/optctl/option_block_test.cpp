@@ -1,4 +1,4 @@
-// read_option_block and save_option_copy on files: the 50000-byte tail, two markers, hostile targets, and what a save may change.
+// read_stored_block and save_block on files: the 50000-byte tail, two markers, hostile targets, and what a save may change.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -6,30 +6,36 @@
 #include "executable_bytes.h"
 #include "option_block.h"
 #include "option_save.h"
+#include "stored_block.h"
 #include "temp_dir.h"
 
 namespace {
 
 class OptionBlockFile : public ::testing::Test {
 protected:
-    void SetUp() override { option_copy = {}; }
-
-    // Reads the block of a file holding bytes; gives read_option_block's result.
-    int read_from(const std::string& bytes)
+    // Writes a file holding bytes and reads its block.
+    stored_block read_from(const std::string& bytes)
     {
-        target_name = dir.write("tq.exe", bytes);
-        return read_option_block();
+        target = dir.write("tq.exe", bytes);
+        return read_stored_block(target);
+    }
+
+    // Saves wanted over the block as read into the file read last.
+    save_outcome save(const stored_block& read, const option_values& wanted)
+    {
+        return save_block(target, read.bytes, wanted).outcome;
     }
 
     temp_dir dir;
+    std::string target;
 };
 
-std::array<std::int16_t, 7> as_copy(const option_words& words)
+option_values as_values(const option_words& words)
 {
-    std::array<std::int16_t, 7> copy{};
+    option_values values{};
     for (std::size_t i = 0; i < words.size(); ++i)
-        copy[i] = static_cast<std::int16_t>(words[i]);
-    return copy;
+        values[i] = static_cast<std::int16_t>(words[i]);
+    return values;
 }
 
 TEST_F(OptionBlockFile, ReadsOnlyABlockWithinTheLast50000Bytes)
@@ -38,93 +44,108 @@ TEST_F(OptionBlockFile, ReadsOnlyABlockWithinTheLast50000Bytes)
         const char* name;
         std::size_t size;
         std::size_t marker_at;
-        int expected;
+        block_read_result expected;
     };
     const std::vector<tail_case> cases = {
-        {"exactly 50000 bytes, block at the start", 50000, 0, 1},
-        {"exactly 50000 bytes, block at the end", 50000, 50000 - 31, 1},
-        {"49999 bytes, even with a marker", 49999, 100, 0},
-        {"marker one byte before the last 50000", 80000, 80000 - 50000 - 1, 0},
-        {"marker on the first byte of the last 50000", 80000, 80000 - 50000, 1},
-        {"block ending on the last byte", 80000, 80000 - 31, 1},
-        {"block running one byte past the end", 80000, 80000 - 30, 0},
+        {"exactly 50000 bytes, block at the start", 50000, 0, block_read_result::read},
+        {"exactly 50000 bytes, block at the end", 50000, 50000 - 31, block_read_result::read},
+        {"49999 bytes, even with a marker", 49999, 100, block_read_result::too_short},
+        {"marker one byte before the last 50000", 80000, 80000 - 50000 - 1, block_read_result::no_block},
+        {"marker on the first byte of the last 50000", 80000, 80000 - 50000, block_read_result::read},
+        {"block ending on the last byte", 80000, 80000 - 31, block_read_result::read},
+        {"block running one byte past the end", 80000, 80000 - 30, block_read_result::no_block},
     };
     for (const tail_case& c : cases) {
-        option_copy = {};
-        EXPECT_EQ(read_from(executable_bytes(c.size, c.marker_at)), c.expected) << c.name;
-        const std::array<std::int16_t, 7> expected_copy = c.expected ? as_copy(sample_words) : std::array<std::int16_t, 7>{};
-        EXPECT_EQ(option_copy, expected_copy) << c.name;
+        SCOPED_TRACE(c.name);
+        const std::string bytes = executable_bytes(c.size, c.marker_at);
+        const stored_block found = read_from(bytes);
+        EXPECT_EQ(found.result, c.expected);
+        // A block not taken gives no values, not those of the marker found.
+        const bool read = c.expected == block_read_result::read;
+        EXPECT_EQ(found.words, read ? as_values(sample_words) : option_values{});
+        EXPECT_TRUE(found.bytes == (read ? option_block_bytes{0x00, 0x08, 0x00, 0x14, 0xF4, 0x01, 0xE8, 0x03, 0x90,
+                                                              0x01, 0xEF, 0xBE, 0x34, 0x12}
+                                         : option_block_bytes{}));
     }
 }
 
 TEST_F(OptionBlockFile, WordsOutsideTheMenuRangesAreTakenOverUnchanged)
 {
     const option_words odd = {0xFFFF, 0x8000, 0, 1, 0x7FFF, 0xFFFE, 0};
-    ASSERT_EQ(read_from(executable_bytes(60000, 30000, odd)), 1);
-    EXPECT_EQ(option_copy, (std::array<std::int16_t, 7>{-1, -32768, 0, 1, 32767, -2, 0}));
+    const stored_block found = read_from(executable_bytes(60000, 30000, odd));
+    ASSERT_EQ(found.result, block_read_result::read);
+    EXPECT_EQ(found.words, (option_values{-1, -32768, 0, 1, 32767, -2, 0}));
 }
 
 TEST_F(OptionBlockFile, TheMarkerNearerTheStartOfTheTailIsReadAndWritten)
 {
     std::string bytes = executable_bytes(70000, 65000, {1, 2, 3, 4, 5, 6, 7});
     place_block(bytes, 30000, sample_words);
-    ASSERT_EQ(read_from(bytes), 1);
-    EXPECT_EQ(option_copy, as_copy(sample_words));
+    const stored_block found = read_from(bytes);
+    ASSERT_EQ(found.result, block_read_result::read);
+    EXPECT_EQ(found.words, as_values(sample_words));
 
-    option_copy[bucket_size] = 16384;
-    ASSERT_EQ(save_option_copy(), save_outcome::saved);
+    option_values wanted = found.words;
+    wanted[bucket_size] = 16384;
+    ASSERT_EQ(save(found, wanted), save_outcome::saved);
     std::string expected = bytes;
     place_block(expected, 30000, {16384, 5120, 500, 1000, 400, 0xBEEF, 0x1234});
-    EXPECT_EQ(read_file(target_name), expected);
+    EXPECT_EQ(read_file(target), expected);
 }
 
-TEST_F(OptionBlockFile, WritingBackAnUnchangedCopyLeavesTheFileAsItWas)
+TEST_F(OptionBlockFile, WritingBackUnchangedValuesLeavesTheFileAsItWas)
 {
     const std::string bytes = executable_bytes(50000, 123);
-    ASSERT_EQ(read_from(bytes), 1);
-    ASSERT_EQ(save_option_copy(), save_outcome::saved);
-    EXPECT_EQ(read_file(target_name), bytes);
+    const stored_block found = read_from(bytes);
+    ASSERT_EQ(found.result, block_read_result::read);
+    ASSERT_EQ(save(found, found.words), save_outcome::saved);
+    EXPECT_EQ(read_file(target), bytes);
 }
 
 // A script that sets no value to another makes no save; the menu's Enter does.
-TEST_F(OptionBlockFile, TheCopyCountsAsChangedOnlyWhenAWordDiffersFromTheBlockRead)
+TEST_F(OptionBlockFile, ValuesChangeTheBlockOnlyWhenAWordDiffersFromTheBlockRead)
 {
-    ASSERT_EQ(read_from(executable_bytes(60000, 20000)), 1);
-    EXPECT_FALSE(option_copy_changed());
-    option_copy[skrib_functions] = 401;
-    EXPECT_TRUE(option_copy_changed());
-    option_copy[skrib_functions] = 400;
-    EXPECT_FALSE(option_copy_changed());
-    option_copy[6] = 0;  // a word of the editor's own, which no menu line shows
-    EXPECT_TRUE(option_copy_changed());
+    const stored_block found = read_from(executable_bytes(60000, 20000));
+    ASSERT_EQ(found.result, block_read_result::read);
+    option_values wanted = found.words;
+    EXPECT_FALSE(changes_block(found.bytes, wanted));
+    wanted[skrib_functions] = 401;
+    EXPECT_TRUE(changes_block(found.bytes, wanted));
+    wanted[skrib_functions] = 400;
+    EXPECT_FALSE(changes_block(found.bytes, wanted));
+    wanted[6] = 0;  // a word of the editor's own, which no menu line shows
+    EXPECT_TRUE(changes_block(found.bytes, wanted));
 }
 
 TEST_F(OptionBlockFile, ASaveChangesOnlyTheFourteenBlockBytes)
 {
     const std::string bytes = executable_bytes(90000, 88000);
-    ASSERT_EQ(read_from(bytes), 1);
-    option_copy = {2, 3, 4, 5, 6, 99, 99};  // words 5 and 6 go back as they are in the copy
-    ASSERT_EQ(save_option_copy(), save_outcome::saved);
+    const stored_block found = read_from(bytes);
+    ASSERT_EQ(found.result, block_read_result::read);
+    // Words 5 and 6 go back as they are in the values given.
+    ASSERT_EQ(save(found, {2, 3, 4, 5, 6, 99, 99}), save_outcome::saved);
     std::string expected = bytes;
     place_block(expected, 88000, {2, 3, 4, 5, 6, 99, 99});
-    EXPECT_EQ(read_file(target_name), expected);
+    EXPECT_EQ(read_file(target), expected);
 }
 
 TEST_F(OptionBlockFile, AWriteSearchesTheBlockAgain)
 {
-    ASSERT_EQ(read_from(executable_bytes(60000, 20000)), 1);
+    const stored_block found = read_from(executable_bytes(60000, 20000));
+    ASSERT_EQ(found.result, block_read_result::read);
     const std::string moved = executable_bytes(60000, 40000);
     dir.write("tq.exe", moved);
-    option_copy[skrib_functions] = 4000;
-    ASSERT_EQ(save_option_copy(), save_outcome::saved);
+    option_values wanted = found.words;
+    wanted[skrib_functions] = 4000;
+    ASSERT_EQ(save(found, wanted), save_outcome::saved);
     std::string expected = moved;
     place_block(expected, 40000, {2048, 5120, 500, 1000, 4000, 0xBEEF, 0x1234});
-    EXPECT_EQ(read_file(target_name), expected);
+    EXPECT_EQ(read_file(target), expected);
 
     const std::string gone = filler_bytes(60000);
     dir.write("tq.exe", gone);
-    EXPECT_EQ(save_option_copy(), save_outcome::no_block);
-    EXPECT_EQ(read_file(target_name), gone);
+    EXPECT_EQ(save(found, wanted), save_outcome::no_block);
+    EXPECT_EQ(read_file(target), gone);
 }
 
 // What the file holds in place of the block read: what another save, or a
@@ -141,30 +162,27 @@ TEST_F(OptionBlockFile, ABlockChangedSinceItWasReadIsNeverWrittenOver)
     };
     for (const change_case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_EQ(read_from(executable_bytes(60000, 20000)), 1);
+        const stored_block found = read_from(executable_bytes(60000, 20000));
+        ASSERT_EQ(found.result, block_read_result::read);
         dir.write("tq.exe", c.now);
-        option_copy[bucket_size] = 16384;
-        EXPECT_EQ(save_option_copy(), save_outcome::block_changed);
-        EXPECT_TRUE(read_file(target_name) == c.now) << "written over";
+        option_values wanted = found.words;
+        wanted[bucket_size] = 16384;
+        EXPECT_EQ(save(found, wanted), save_outcome::block_changed);
+        EXPECT_TRUE(read_file(target) == c.now) << "written over";
     }
 }
 
 TEST_F(OptionBlockFile, AFileWithoutWritePermissionIsNeverWritten)
 {
     const std::string bytes = executable_bytes(60000, 20000);
-    ASSERT_EQ(read_from(bytes), 1);
-    std::filesystem::permissions(target_name, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
-                                                  std::filesystem::perms::others_read);
-    option_copy[bucket_size] = 4096;
-    EXPECT_EQ(save_option_copy(), save_outcome::not_writable);
-    EXPECT_EQ(read_file(target_name), bytes);
-}
-
-TEST_F(OptionBlockFile, AFailedReadLeavesTheCopyAsItWas)
-{
-    option_copy = {1, 2, 3, 4, 5, 6, 7};
-    EXPECT_EQ(read_from(filler_bytes(60000)), 0);
-    EXPECT_EQ(option_copy, (std::array<std::int16_t, 7>{1, 2, 3, 4, 5, 6, 7}));
+    const stored_block found = read_from(bytes);
+    ASSERT_EQ(found.result, block_read_result::read);
+    std::filesystem::permissions(target, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                             std::filesystem::perms::others_read);
+    option_values wanted = found.words;
+    wanted[bucket_size] = 4096;
+    EXPECT_EQ(save(found, wanted), save_outcome::not_writable);
+    EXPECT_EQ(read_file(target), bytes);
 }
 
 TEST_F(OptionBlockFile, ABlockAtTheVeryLastPlaceIsReadAndWritten)
@@ -173,18 +191,60 @@ TEST_F(OptionBlockFile, ABlockAtTheVeryLastPlaceIsReadAndWritten)
         SCOPED_TRACE(size);
         const std::size_t marker_at = size - marked_block_size;
         const std::string bytes = executable_bytes(size, marker_at);
-        ASSERT_EQ(read_from(bytes), 1);
-        EXPECT_EQ(option_copy, as_copy(sample_words));
-        option_copy[skrib_variables] = 5000;
-        ASSERT_EQ(save_option_copy(), save_outcome::saved);
+        const stored_block found = read_from(bytes);
+        ASSERT_EQ(found.result, block_read_result::read);
+        EXPECT_EQ(found.words, as_values(sample_words));
+        option_values wanted = found.words;
+        wanted[skrib_variables] = 5000;
+        ASSERT_EQ(save(found, wanted), save_outcome::saved);
         std::string expected = bytes;
         place_block(expected, marker_at, {2048, 5120, 500, 5000, 400, 0xBEEF, 0x1234});
-        EXPECT_EQ(read_file(target_name), expected);
+        EXPECT_EQ(read_file(target), expected);
     }
 }
 
+// What a dry run finds of a file the save would refuse: the outcome and, for
+// the line of why, the refusal and the system's reason. The save itself
+// refuses the same files.
+TEST_F(OptionBlockFile, APredictionSaysWhyTheSaveWouldBeRefused)
+{
+    const std::string bytes = executable_bytes(60000, 20000);
+    const stored_block found = read_from(bytes);
+    ASSERT_EQ(found.result, block_read_result::read);
+    const std::string read_only = dir.write("ro.exe", bytes);
+    std::filesystem::permissions(read_only, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                                std::filesystem::perms::others_read);
+    struct prediction_case {
+        const char* name;
+        std::string target;
+        save_outcome outcome;
+        open_refusal refusal;
+        bool system_reason;
+    };
+    const std::vector<prediction_case> cases = {
+        {"a writable file", target, save_outcome::saved, open_refusal::none, false},
+        {"a missing file", dir.file("missing.exe"), save_outcome::not_writable, open_refusal::cannot_open, true},
+        {"a directory", dir.path().string(), save_outcome::not_writable, open_refusal::not_a_file, false},
+        {"a read-only file", read_only, save_outcome::not_writable, open_refusal::read_only, false},
+    };
+    option_values wanted = found.words;
+    wanted[bucket_size] = 4096;
+    for (const prediction_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const save_result predicted = predict_save(c.target);
+        EXPECT_EQ(predicted.outcome, c.outcome);
+        EXPECT_EQ(predicted.refusal, c.refusal);
+        EXPECT_EQ(predicted.system_error != 0, c.system_reason);
+        if (c.outcome != save_outcome::saved) {
+            EXPECT_EQ(save_block(c.target, found.bytes, wanted).outcome, c.outcome);
+        }
+    }
+    EXPECT_EQ(read_file(target), bytes);
+    EXPECT_EQ(read_file(read_only), bytes);
+}
+
 // Targets that are no executable at all: each read fails without a word, and
-// a save, were one asked for, changes nothing.
+// a save, were one asked for with the bytes of a block, changes nothing.
 TEST_F(OptionBlockFile, HostileTargetsAreRefusedQuietly)
 {
     struct hostile_case {
@@ -198,16 +258,19 @@ TEST_F(OptionBlockFile, HostileTargetsAreRefusedQuietly)
         {NULL_DEVICE, NULL_DEVICE, save_outcome::no_block},
         {"all 0x43 bytes", letters, save_outcome::no_block},
     };
+    const stored_block sample = read_from(executable_bytes(60000, 20000));
+    ASSERT_EQ(sample.result, block_read_result::read);
     for (const hostile_case& c : cases) {
         SCOPED_TRACE(c.name);
-        target_name = c.target;
-        option_copy = {1, 2, 3, 4, 5, 6, 7};
         testing::internal::CaptureStdout();
-        EXPECT_EQ(read_option_block(), 0);
+        testing::internal::CaptureStderr();
+        const stored_block found = read_stored_block(c.target);
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-        EXPECT_EQ(option_copy, (std::array<std::int16_t, 7>{1, 2, 3, 4, 5, 6, 7}));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_NE(found.result, block_read_result::read);
+        EXPECT_TRUE(found.opened);
         testing::internal::CaptureStdout();
-        EXPECT_EQ(save_option_copy(), c.on_save);
+        EXPECT_EQ(save_block(c.target, sample.bytes, {1, 2, 3, 4, 5, 6, 7}).outcome, c.on_save);
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     }
     EXPECT_EQ(read_file(letters), std::string(60000, 'C'));
@@ -235,14 +298,16 @@ TEST_F(OptionBlockFile, ATargetThatShrankIsSearchedAnewAndNeverGrows)
     };
     for (const shrink_case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_EQ(read_from(bytes), 1);
+        const stored_block found = read_from(bytes);
+        ASSERT_EQ(found.result, block_read_result::read);
         dir.write("tq.exe", c.shrunk);
-        option_copy[bucket_count] = 15360;
-        EXPECT_EQ(save_option_copy(), c.block_now_at < 0 ? save_outcome::no_block : save_outcome::saved);
+        option_values wanted = found.words;
+        wanted[bucket_count] = 15360;
+        EXPECT_EQ(save(found, wanted), c.block_now_at < 0 ? save_outcome::no_block : save_outcome::saved);
         std::string expected = c.shrunk;
         if (c.block_now_at >= 0)
             place_block(expected, static_cast<std::size_t>(c.block_now_at), {2048, 15360, 500, 1000, 400, 0xBEEF, 0x1234});
-        EXPECT_EQ(read_file(target_name), expected);
+        EXPECT_EQ(read_file(target), expected);
     }
 }
 

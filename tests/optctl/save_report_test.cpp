@@ -1,7 +1,6 @@
 // report_save_outcome: for each outcome of a save, the status and the lines the menu and a script are given.
 #include <gtest/gtest.h>
 
-#include "option_block.h"
 #include "option_save.h"
 
 namespace {
@@ -16,7 +15,7 @@ printed report(save_outcome outcome, save_caller caller)
 {
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    const int status = report_save_outcome(outcome, caller);
+    const int status = report_save_outcome("ed.exe", {outcome}, caller);
     printed result;
     result.out = testing::internal::GetCapturedStdout();
     result.err = testing::internal::GetCapturedStderr();
@@ -26,7 +25,6 @@ printed report(save_outcome outcome, save_caller caller)
 
 TEST(SaveReport, EachOutcomeGetsItsStatusAndLinesForTheMenuAndForAScript)
 {
-    target_name = "ed.exe";
     const std::string refused = "Unable to update [ed.exe]!!\n";
     struct report_case {
         save_outcome outcome;

@@ -132,7 +132,8 @@ TEST(ScriptedRun, TargetIsTqExeUnlessNamedAndFurtherArgumentsAreIgnored)
     EXPECT_EQ(result.exit_status, 255);
 }
 
-// Standard output as it always was, through a pipe; standard error says why.
+// Through a pipe, standard output ends after the banner and, for a file that
+// does not open, the menu's line that says so; standard error says why.
 TEST(ScriptedRun, UnreadableTargetsEndAfterTheBanner)
 {
     temp_dir dir;

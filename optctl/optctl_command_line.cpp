@@ -1,5 +1,5 @@
 // Telling optctl's modes apart: the option words, the operands, and the wrong combinations.
-#include "command_line.h"
+#include "optctl_command_line.h"
 
 #include "visible_text.h"
 
