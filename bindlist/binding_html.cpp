@@ -569,7 +569,7 @@ void append_page_html(document_buffer& html, const binding_page& page, const cha
     } else {
         append_literal(html, "<table>\n<thead><tr><th>No.</th><th>Keys</th><th>As said</th><th>Kind</th>"
                              "<th>What it does</th></tr></thead>\n<tbody>\n");
-        append_bytes(html, page.rows.bytes, page.rows.size);
+        append_document(html, page.rows);
         append_literal(html, "</tbody>\n</table>\n");
     }
     append_function_index(html, page);
@@ -602,6 +602,7 @@ source_failure build_html_page(const char* file_name, file_kind mode, document_b
     page.use_count = 0;
     page.texts = {};
     page.rows = {};
+    page.rows.may_spill = true;
     page.run = {};
     page.in_run = false;
     page.steps = 0;
@@ -626,12 +627,15 @@ source_failure build_html_page(const char* file_name, file_kind mode, document_b
 int print_html_report(const char* file_name, file_kind mode)
 {
     document_buffer html;
+    html.may_spill = true;
     const source_failure failure = build_html_page(file_name, mode, html);
     int status = 1;
     if (failure != source_failure::none) {
         report_document_failure(file_name, source_failure_text(failure));
     } else if (html.out_of_memory) {
         report_document_failure(file_name, "out of memory for the page");
+    } else if (!finish_document(html)) {
+        report_document_failure(file_name, "no room for the page in a temporary file");
     } else {
         // A failed write is the program's to report, as for every form. The
         // page is the same file on every platform, line ends included.

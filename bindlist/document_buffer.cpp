@@ -1,8 +1,10 @@
-// A whole document gathered in memory before any of it is written, so that a failure leaves nothing half-written on standard output.
+// A whole document gathered before any of it is written, so that a failure leaves nothing half-written on standard output.
 #include "document_buffer.h"
 
 #include <cstdlib>
 #include <cstring>
+
+#include "spill_file.h"
 
 namespace {
 
@@ -32,11 +34,54 @@ bool reserve(document_buffer& document, std::size_t extra)
     return true;
 }
 
+// Adds the bytes to the temporary file, made on first use.
+void spill_bytes(document_buffer& document, const char* bytes, std::size_t size)
+{
+    if (document.spill_failed || size == 0)
+        return;
+    if (document.spill == nullptr)
+        document.spill = open_spill_file();
+    if (document.spill == nullptr || std::fwrite(bytes, 1, size, document.spill) != size)
+        document.spill_failed = true;
+}
+
+// Reads the temporary file back from its start, a piece at a time, giving
+// each piece to take; false when the file could not be read whole.
+template <typename take_piece>
+bool read_spill(const document_buffer& document, take_piece take)
+{
+    if (document.spill == nullptr)
+        return true;
+    if (document.spill_failed || std::fflush(document.spill) != 0 || std::fseek(document.spill, 0, SEEK_SET) != 0)
+        return false;
+    char piece[65536];
+    std::size_t read = 0;
+    while ((read = std::fread(piece, 1, sizeof piece, document.spill)) != 0)
+        if (!take(piece, read))
+            return false;
+    if (std::ferror(document.spill))
+        return false;
+    // Further bytes go after those read.
+    return std::fseek(document.spill, 0, SEEK_END) == 0;
+}
+
 }  // namespace
 
 void append_bytes_growing(document_buffer& document, const char* bytes, std::size_t size)
 {
-    if (size == 0 || !reserve(document, size))
+    if (size == 0 || document.out_of_memory)
+        return;
+    if (document.may_spill && document.size + size > document_memory_bytes) {
+        // The bytes in memory go to the file first, so that the file holds
+        // the document's beginning and memory its end.
+        spill_bytes(document, document.bytes, document.size);
+        document.size = 0;
+        if (size > document_memory_bytes) {
+            spill_bytes(document, bytes, size);
+            return;
+        }
+    }
+    if (!reserve(document, size))
         return;
     std::memcpy(document.bytes + document.size, bytes, size);
     document.size += size;
@@ -62,8 +107,34 @@ void append_word(document_buffer& document, unsigned word)
     append_bytes(document, digits + sizeof digits - count, count);
 }
 
+void append_document(document_buffer& document, const document_buffer& from)
+{
+    const bool read = read_spill(from, [&document](const char* piece, std::size_t size) {
+        append_bytes(document, piece, size);
+        return true;
+    });
+    if (!read || from.spill_failed)
+        document.spill_failed = true;
+    if (from.out_of_memory)
+        document.out_of_memory = true;
+    if (from.size != 0)
+        append_bytes(document, from.bytes, from.size);
+}
+
+bool finish_document(document_buffer& document)
+{
+    if (document.spill != nullptr && std::fflush(document.spill) != 0)
+        document.spill_failed = true;
+    return document_whole(document);
+}
+
 bool write_document(const document_buffer& document, std::FILE* stream)
 {
+    const bool read = read_spill(document, [stream](const char* piece, std::size_t size) {
+        return std::fwrite(piece, 1, size, stream) == size;
+    });
+    if (!read)
+        return false;
     if (document.size == 0)
         return true;
     return std::fwrite(document.bytes, 1, document.size, stream) == document.size;
@@ -72,5 +143,7 @@ bool write_document(const document_buffer& document, std::FILE* stream)
 void free_document(document_buffer& document)
 {
     std::free(document.bytes);
+    if (document.spill != nullptr)
+        std::fclose(document.spill);
     document = {};
 }

@@ -1,16 +1,26 @@
-// A whole document gathered in memory before any of it is written, so that a failure leaves nothing half-written on standard output.
+// A whole document gathered before any of it is written, so that a failure leaves nothing half-written on standard output.
 #pragma once
 
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
 
-// Grows as it is filled. Once memory ran out it keeps no more, and says so.
+// Beyond this many bytes in memory, a document that may spill keeps the rest
+// in an unlinked temporary file: a single-key file has no bound on its steps.
+inline constexpr std::size_t document_memory_bytes = std::size_t{1} << 20;
+
+// Grows as it is filled. Once memory or the temporary file ran out it keeps
+// no more, and says so. Only a document that may spill gathers bytes past
+// document_memory_bytes in a file; its bytes are then not all at bytes, so
+// nothing reads one by offset.
 struct document_buffer {
     char* bytes = nullptr;
     std::size_t size = 0;
     std::size_t capacity = 0;
     bool out_of_memory = false;
+    bool may_spill = false;
+    std::FILE* spill = nullptr;  // the bytes before those at bytes, once there are too many
+    bool spill_failed = false;   // the temporary file could not be made or written
 };
 
 // Grows the document by the bytes, or marks it out of memory.
@@ -36,6 +46,19 @@ inline void append_text(document_buffer& document, const char* text)
 void append_char(document_buffer& document, char c);
 // A number from 0 to 65535 in decimal.
 void append_word(document_buffer& document, unsigned word);
+
+// Appends the whole of from, its spilled bytes read back a piece at a time.
+void append_document(document_buffer& document, const document_buffer& from);
+
+// Whether the document holds every byte given it.
+inline bool document_whole(const document_buffer& document)
+{
+    return !document.out_of_memory && !document.spill_failed;
+}
+
+// Sends the temporary file what it was given, and tells whether the
+// document is whole: a full disk shows here, before a byte is written.
+bool finish_document(document_buffer& document);
 
 // Writes the whole document to stream; true when the C library took it all.
 bool write_document(const document_buffer& document, std::FILE* stream);

@@ -134,6 +134,7 @@ void end_json_binding(void* context)
 int print_json_report(const char* file_name, file_kind mode)
 {
     document_buffer document;
+    document.may_spill = true;
     append_text(document, "{\n  \"file\": ");
     append_json_string(document, file_name);
     append_text(document, mode == file_kind::table ? ",\n  \"mode\": \"table\"" : ",\n  \"mode\": \"single-key\"");
@@ -147,6 +148,8 @@ int print_json_report(const char* file_name, file_kind mode)
         report_document_failure(file_name, source_failure_text(failure));
     } else if (document.out_of_memory) {
         report_document_failure(file_name, "out of memory for the document");
+    } else if (!finish_document(document)) {
+        report_document_failure(file_name, "no room for the document in a temporary file");
     } else {
         // A failed write is the program's to report, as for every form. The
         // document's line ends are the same on every platform.
