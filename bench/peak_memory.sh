@@ -5,6 +5,10 @@ set -eu
 bindlist=${1:-build/bin/bindlist}
 [ $# -gt 0 ] && shift
 sizes=${*:-10 100}
+if [ ! -x /usr/bin/time ]; then
+    echo "peak_memory.sh: /usr/bin/time (GNU time) is needed" >&2
+    exit 1
+fi
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
 for mb in $sizes; do
