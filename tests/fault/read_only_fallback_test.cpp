@@ -23,6 +23,31 @@ constexpr const char* setpriv_path = "/usr/bin/setpriv";
 
 enum class tool { bindlist_report, optctl_set };
 
+// Whether a user who is neither owner nor in the group can read and run
+// what lies at path: every folder above it lets others pass. A build in a
+// private folder (a fresh unpack under a mktemp -d) does not.
+bool reachable_by_others(const std::filesystem::path& path)
+{
+    std::error_code error;
+    const std::filesystem::path whole = std::filesystem::absolute(path, error);
+    for (std::filesystem::path folder = whole.parent_path(); !folder.empty(); folder = folder.parent_path()) {
+        const auto perms = std::filesystem::status(folder, error).permissions();
+        if (error || (perms & std::filesystem::perms::others_exec) == std::filesystem::perms::none)
+            return false;
+        if (folder == folder.root_path())
+            break;
+    }
+    const auto perms = std::filesystem::status(whole, error).permissions();
+    return !error && (perms & std::filesystem::perms::others_read) != std::filesystem::perms::none;
+}
+
+// The programs and the fault library, run as nobody, must be his to reach.
+bool tools_reachable_by_others()
+{
+    return reachable_by_others(BINDLIST_PATH) && reachable_by_others(OPTCTL_PATH) &&
+           reachable_by_others(FAULT_LIBRARY_PATH);
+}
+
 struct rule_run {
     program_result result;
     std::string file_after;
@@ -80,6 +105,8 @@ TEST(ReadOnlyFallback, TheNameGivesTheAnswerTheDescriptorWouldHaveGiven)
     const bool as_root = geteuid() == 0;
     if (as_root && access(setpriv_path, X_OK) != 0)
         GTEST_SKIP() << "no setpriv to run the tools as another user";
+    if (as_root && !tools_reachable_by_others())
+        GTEST_SKIP() << "the built tools lie where another user cannot reach them";
     // As the superuser, only another user can meet a file he may not write;
     // as anyone else, the owner's own bits decide.
     const std::vector<fallback_case> cases =
@@ -146,6 +173,8 @@ TEST(ReadOnlyFallback, AFileRenamedOverTheNameDoesNotAnswerForTheOneOpened)
     const bool as_root = geteuid() == 0;
     if (as_root && access(setpriv_path, X_OK) != 0)
         GTEST_SKIP() << "no setpriv to run the tools as another user";
+    if (as_root && !tools_reachable_by_others())
+        GTEST_SKIP() << "the built tools lie where another user cannot reach them";
     const temp_dir dir(temp_dir_reach::every_user);
     if (as_root && !dir.reachable_by_every_user())
         GTEST_SKIP() << "no folder for temporary files that other users can reach";
