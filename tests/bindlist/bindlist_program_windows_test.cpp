@@ -98,7 +98,7 @@ TEST_F(Bindlist, ReportsLeaveTheirFilesAsTheyWere)
 
         const file_facts after = facts_of(path);
         EXPECT_EQ(read_file(path), path == key_path ? key_text : table_bytes);
-        EXPECT_EQ(after.attributes, before.attributes);
+        EXPECT_EQ(after.mode, before.mode);
         EXPECT_EQ(after.written, before.written);
         // Wine moves the access time on every read, whatever the handle asked for.
         if (!running_under_wine()) {

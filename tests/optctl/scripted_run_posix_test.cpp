@@ -1,4 +1,4 @@
-// optctl run as a script on what only POSIX systems have: FIFOs, file size limits, hard links, owners and sparse files made with ftruncate.
+// optctl run as a script on what only POSIX systems have: FIFOs, file size limits, hard links and owners.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "scripted_run.h"
-#include "sparse_file_posix.h"
+#include "sparse_file.h"
 
 namespace {
 
@@ -73,36 +73,6 @@ TEST(ScriptedRun, ASaveKeepsLengthModeAndLinks)
     std::string expected = bytes;
     place_block(expected, marker_at, with_word(1, 15360));
     EXPECT_EQ(read_file(link), expected);
-}
-
-TEST(ScriptedRun, ASparseTargetOver4GiBIsReadOnlyAtItsEnd)
-{
-    temp_dir dir;
-    constexpr off_t size = sparse_file_size;
-    const std::string target = dir.file("huge.exe");
-    const std::string tail = executable_bytes(100, 20);
-    // A decoy below the 4 GiB mark, where a 32-bit offset would land.
-    const std::string decoy = executable_bytes(100, 20, {9, 9, 9, 9, 9, 9, 9});
-    ASSERT_NO_FATAL_FAILURE(write_sparse_file(target, {{size - 100, tail}, {(size - 100) & 0xFFFFFFFF, decoy}}));
-
-    const auto started = std::chrono::steady_clock::now();
-    const program_result result = run_optctl({target}, "c800\n\r");
-    const auto took = std::chrono::steady_clock::now() - started;
-    EXPECT_EQ(result.out, banner + menu(shown_at_start) + prompt('C') + menu(shown_with(2, 800)));
-    EXPECT_EQ(result.exit_status, 1);
-    EXPECT_LT(took, std::chrono::seconds(5));
-
-    std::string after(100, '\0');
-    const int check = open(target.c_str(), O_RDONLY);
-    ASSERT_GE(check, 0);
-    ASSERT_EQ(pread(check, after.data(), after.size(), size - 100), 100);
-    struct stat status{};
-    ASSERT_EQ(fstat(check, &status), 0);
-    close(check);
-    EXPECT_EQ(status.st_size, size);
-    std::string expected = tail;
-    place_block(expected, 20, with_word(2, 800));
-    EXPECT_EQ(after, expected);
 }
 
 }  // namespace

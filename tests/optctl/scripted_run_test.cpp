@@ -1,9 +1,12 @@
 // optctl run as a script would run it: no controlling terminal, keys and value lines piped to standard input.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
+#include "file_facts.h"
 #include "scripted_run.h"
+#include "sparse_file.h"
 
 namespace {
 
@@ -251,6 +254,29 @@ TEST(ScriptedRun, TheShippedStandInIsWhatItsGeneratorWrites)
     const program_result result = run_optctl({made}, "\x1b");
     EXPECT_EQ(result.out, banner + menu({4096, 8192, 500, 1000, 400}));
     EXPECT_EQ(result.exit_status, 255);
+}
+
+TEST(ScriptedRun, ASparseTargetOver4GiBIsReadOnlyAtItsEnd)
+{
+    temp_dir dir;
+    constexpr std::int64_t size = sparse_file_size;
+    const std::string target = dir.file("huge.exe");
+    const std::string tail = executable_bytes(100, 20);
+    // A decoy below the 4 GiB mark, where a 32-bit offset would land.
+    const std::string decoy = executable_bytes(100, 20, {9, 9, 9, 9, 9, 9, 9});
+    ASSERT_NO_FATAL_FAILURE(write_sparse_file(target, {{size - 100, tail}, {(size - 100) & 0xFFFFFFFF, decoy}}));
+
+    const auto started = std::chrono::steady_clock::now();
+    const program_result result = run_optctl({target}, "c800\n\r");
+    const auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_EQ(result.out, banner + menu(shown_at_start) + prompt('C') + menu(shown_with(2, 800)));
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_LT(took, std::chrono::seconds(5));
+
+    EXPECT_EQ(facts_of(target).size, static_cast<std::uint64_t>(size));
+    std::string expected = tail;
+    place_block(expected, 20, with_word(2, 800));
+    EXPECT_EQ(read_at(target, size - 100, 100), expected);
 }
 
 }  // namespace
