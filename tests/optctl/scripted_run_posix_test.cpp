@@ -1,13 +1,11 @@
-// optctl run as a script on what only POSIX systems have: FIFOs, file size limits, hard links and owners.
+// optctl run as a script on what only POSIX systems have: FIFOs and file size limits.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "scripted_run.h"
-#include "sparse_file.h"
 
 namespace {
 
@@ -50,29 +48,6 @@ TEST(ScriptedRun, AShortWriteIsAFailedSave)
                               target + "]!!\n");
     EXPECT_EQ(result.exit_status, 0);
     EXPECT_EQ(read_file(target), bytes);
-}
-
-TEST(ScriptedRun, ASaveKeepsLengthModeAndLinks)
-{
-    temp_dir dir;
-    const std::string bytes = executable_bytes(80000, marker_at);
-    const std::string target = dir.write("tq.exe", bytes);
-    const std::string link = dir.file("link.exe");
-    ASSERT_EQ(chmod(target.c_str(), 0640), 0);
-    ASSERT_EQ(::link(target.c_str(), link.c_str()), 0);
-    struct stat before{}, after{};
-    ASSERT_EQ(stat(target.c_str(), &before), 0);
-
-    const program_result result = run_optctl({target}, "b15\n\r");
-    EXPECT_EQ(result.exit_status, 1);
-    ASSERT_EQ(stat(target.c_str(), &after), 0);
-    EXPECT_EQ(after.st_ino, before.st_ino);
-    EXPECT_EQ(after.st_nlink, 2u);
-    EXPECT_EQ(after.st_mode, before.st_mode);
-    EXPECT_EQ(after.st_uid, before.st_uid);
-    std::string expected = bytes;
-    place_block(expected, marker_at, with_word(1, 15360));
-    EXPECT_EQ(read_file(link), expected);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "file_facts.h"
+#include "hard_link.h"
 #include "scripted_run.h"
 #include "sparse_file.h"
 
@@ -277,6 +278,32 @@ TEST(ScriptedRun, ASparseTargetOver4GiBIsReadOnlyAtItsEnd)
     std::string expected = tail;
     place_block(expected, 20, with_word(2, 800));
     EXPECT_EQ(read_at(target, size - 100, 100), expected);
+}
+
+// The save writes into the file itself: its identity, its other names, its
+// size and its mode stay as they were.
+TEST(ScriptedRun, ASaveKeepsLengthModeAndLinks)
+{
+    temp_dir dir;
+    const std::string bytes = executable_bytes(80000, marker_at);
+    const std::string target = dir.write("tq.exe", bytes);
+    const std::string link = dir.file("link.exe");
+    ASSERT_TRUE(make_hard_link(target, link));
+    ASSERT_TRUE(set_unusual_mode(target));
+    const file_facts before = facts_of(target);
+    ASSERT_TRUE(before.known);
+
+    const program_result result = run_optctl({target}, "b15\n\r");
+    EXPECT_EQ(result.exit_status, 1);
+    const file_facts after = facts_of(target);
+    EXPECT_EQ(after.identity, before.identity);
+    EXPECT_EQ(after.links, 2u);
+    EXPECT_EQ(after.size, before.size);
+    EXPECT_EQ(after.mode, before.mode);
+    EXPECT_EQ(after.owner, before.owner);
+    std::string expected = bytes;
+    place_block(expected, marker_at, with_word(1, 15360));
+    EXPECT_EQ(read_file(link), expected);
 }
 
 }  // namespace

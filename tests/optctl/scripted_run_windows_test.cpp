@@ -1,10 +1,8 @@
-// optctl run as a script on what Windows does its own way: CR LF line ends, named pipes, files held by other programs and hard links through the Win32 API.
+// optctl run as a script on what Windows does its own way: CR LF line ends, named pipes, and files held by other programs.
 #include <gtest/gtest.h>
 
 #include <windows.h>
-#include <winioctl.h>
 
-#include <chrono>
 
 #include "line_ends.h"
 #include "scripted_run.h"
@@ -60,29 +58,6 @@ TEST(ScriptedRun, ATargetHeldByAnotherProgramIsNeverWritten)
         EXPECT_EQ(result.exit_status, 0);
     }
     EXPECT_EQ(read_file(target), bytes);
-}
-
-TEST(ScriptedRun, ASaveKeepsLengthAttributesAndLinks)
-{
-    temp_dir dir;
-    const std::string bytes = executable_bytes(80000, marker_at);
-    const std::string target = dir.write("tq.exe", bytes);
-    const std::string link = dir.file("link.exe");
-    ASSERT_TRUE(CreateHardLinkW(utf16_of(link).c_str(), utf16_of(target).c_str(), nullptr));
-    ASSERT_TRUE(SetFileAttributesW(utf16_of(target).c_str(), FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN));
-    const file_facts before = facts_of(target);
-    ASSERT_TRUE(before.known);
-
-    const program_result result = run_optctl({target}, "b15\n\r");
-    EXPECT_EQ(result.exit_status, 1);
-    const file_facts after = facts_of(target);
-    EXPECT_EQ(after.identity, before.identity);
-    EXPECT_EQ(after.links, 2u);
-    EXPECT_EQ(after.size, before.size);
-    EXPECT_EQ(after.mode, before.mode);
-    std::string expected = bytes;
-    place_block(expected, marker_at, with_word(1, 15360));
-    EXPECT_EQ(read_file(link), expected);
 }
 
 }  // namespace

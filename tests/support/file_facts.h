@@ -26,6 +26,11 @@ file_facts facts_of(const std::string& path);
 // moved one of them would show.
 bool set_old_times(const std::string& path);
 
+// Gives the file a mode that no new file gets, so that a save that made a
+// new file in its place would show: permissions 0640, or the archive and
+// hidden attributes.
+bool set_unusual_mode(const std::string& path);
+
 // Whether a read leaves the access time as it was. Wine keeps it as its POSIX
 // host does and moves it on every read, whatever the handle asked for.
 bool reads_keep_access_time();

@@ -38,6 +38,11 @@ bool set_old_times(const std::string& path)
     return utimensat(AT_FDCWD, path.c_str(), old_times, 0) == 0;
 }
 
+bool set_unusual_mode(const std::string& path)
+{
+    return chmod(path.c_str(), 0640) == 0;
+}
+
 bool reads_keep_access_time()
 {
     return true;

@@ -50,6 +50,11 @@ bool set_old_times(const std::string& path)
     return set;
 }
 
+bool set_unusual_mode(const std::string& path)
+{
+    return SetFileAttributesW(utf16_of(path).c_str(), FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN) != 0;
+}
+
 bool reads_keep_access_time()
 {
     return !running_under_wine();
