@@ -56,17 +56,6 @@ TEST_F(Bindlist, SingleKeyFilesWithoutAWriteBitGetNoReport)
                report_ran);
 }
 
-// What a single-key report is made of: a file the editor saved, which a
-// FIFO, with a writer or without, is not.
-TEST_F(Bindlist, ANamedPipeAsSingleKeyFileGetsNoReportAndNoWait)
-{
-    ASSERT_EQ(mkfifo(dir.file("pipe.key").c_str(), 0644), 0);
-    const program_result result = run_within_a_second({"-s", "pipe.key"});
-    EXPECT_EQ(result.out, banner + "Single Key Save of [pipe.key]\n");
-    EXPECT_EQ(result.err, "bindlist: pipe.key: not a regular file\n");
-    EXPECT_EQ(result.exit_status, file_unusable);
-}
-
 // A FIFO that a writer keeps full is no file the editor saved: it gets no
 // report, and its bytes are left for the reader they were meant for.
 TEST_F(Bindlist, ANamedPipeHoldingAKeyGetsNoReportAndKeepsItsBytes)

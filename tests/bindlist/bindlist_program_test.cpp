@@ -6,11 +6,24 @@
 
 #include "bindlist_run.h"
 #include "file_facts.h"
+#include "named_pipe.h"
 #include "read_only.h"
 
 namespace {
 
 using namespace std::string_literals;
+
+// What a single-key report is made of: a file the editor saved, which a
+// named pipe that nobody writes to is not.
+TEST_F(Bindlist, ANamedPipeAsSingleKeyFileGetsNoReportAndNoWait)
+{
+    const silent_named_pipe pipe(dir, "pipe.key");
+    ASSERT_TRUE(pipe.made());
+    const program_result result = run_within_a_second({"-s", pipe.name()});
+    EXPECT_EQ(result.out, banner + "Single Key Save of [" + pipe.name() + "]\n");
+    EXPECT_EQ(result.err, failure_line(pipe.name(), "not a regular file"));
+    EXPECT_EQ(result.exit_status, file_unusable);
+}
 
 // A file made read-only gets no report, whoever runs the program: Wine run as
 // root, like an administrator, may open such a file for writing all the same.

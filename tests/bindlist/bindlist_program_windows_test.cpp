@@ -1,4 +1,4 @@
-// The built bindlist on what Windows does its own way: CR LF line ends, named pipes, files held open.
+// The built bindlist on what Windows does its own way: CR LF line ends and files held open.
 #include <string>
 #include <vector>
 
@@ -31,14 +31,6 @@ TEST_F(Bindlist, ReportLinesEndInCarriageReturnAndLineFeed)
                                         "Macro\n\tKeystrokes: 'a\nb'\n"));
     const program_result wrong = run({});
     EXPECT_EQ(wrong.printed, with_crlf(banner + usage));
-}
-
-TEST_F(Bindlist, ANamedPipeAsSingleKeyFileGetsNoReportAndNoWait)
-{
-    const silent_named_pipe pipe("\\\\.\\pipe\\tarvo-bindlist-" + std::to_string(GetCurrentProcessId()));
-    ASSERT_TRUE(pipe.made());
-    expect_run({"-s", pipe.name()}, "Single Key Save of [" + pipe.name() + "]\n", file_unusable,
-               failure_line(pipe.name(), "not a regular file"));
 }
 
 // A file that another program holds against every other reader (a sharing

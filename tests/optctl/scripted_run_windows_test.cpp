@@ -6,6 +6,7 @@
 
 #include "line_ends.h"
 #include "scripted_run.h"
+#include "named_pipe.h"
 #include "windows_files.h"
 
 namespace {
@@ -24,7 +25,8 @@ TEST(ScriptedRun, TheMenuAndItsMessagesEndTheirLinesInCarriageReturnAndLineFeed)
 
 TEST(ScriptedRun, ANamedPipeAsTargetDoesNotHang)
 {
-    const silent_named_pipe pipe("\\\\.\\pipe\\tarvo-optctl-" + std::to_string(GetCurrentProcessId()));
+    temp_dir dir;
+    const silent_named_pipe pipe(dir, "optctl");
     ASSERT_TRUE(pipe.made());
     const program_result result = run_optctl({pipe.name()}, "\r");
     EXPECT_EQ(result.out, banner);

@@ -1,4 +1,4 @@
-// What only the Windows tests do to files with the Win32 API: named pipes and files held open, and telling Wine apart.
+// What only the Windows tests do to files with the Win32 API: files held open, and telling Wine apart.
 #pragma once
 
 #include <windows.h>
@@ -37,30 +37,5 @@ public:
     bool held() const { return handle_ != INVALID_HANDLE_VALUE; }
 
 private:
-    HANDLE handle_;
-};
-
-// The server end of a named pipe that nobody ever writes to: a program that
-// waited for its data would wait forever.
-class silent_named_pipe {
-public:
-    explicit silent_named_pipe(const std::string& name)
-        : name_(name),
-          handle_(CreateNamedPipeW(utf16_of(name).c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE | PIPE_WAIT,
-                                   PIPE_UNLIMITED_INSTANCES, 4096, 4096, 0, nullptr))
-    {
-    }
-    ~silent_named_pipe()
-    {
-        if (handle_ != INVALID_HANDLE_VALUE)
-            CloseHandle(handle_);
-    }
-    silent_named_pipe(const silent_named_pipe&) = delete;
-    silent_named_pipe& operator=(const silent_named_pipe&) = delete;
-    bool made() const { return handle_ != INVALID_HANDLE_VALUE; }
-    const std::string& name() const { return name_; }
-
-private:
-    std::string name_;
     HANDLE handle_;
 };
