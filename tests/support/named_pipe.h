@@ -15,12 +15,13 @@ public:
     ~silent_named_pipe();
     silent_named_pipe(const silent_named_pipe&) = delete;
     silent_named_pipe& operator=(const silent_named_pipe&) = delete;
-    bool made() const { return made_; }
+    bool made() const { return handle_ != -1; }
     // What a program opens it by.
     const std::string& name() const { return name_; }
 
 private:
     std::string name_;
-    bool made_ = false;
-    std::intptr_t handle_ = -1;  // the pipe's handle, where the platform holds one
+    // The pipe's handle on Windows; 0 for a FIFO, which needs none; -1 when
+    // it could not be made.
+    std::intptr_t handle_ = -1;
 };

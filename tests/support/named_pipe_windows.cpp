@@ -10,12 +10,12 @@ silent_named_pipe::silent_named_pipe(const temp_dir&, const std::string& file_na
 {
     const HANDLE pipe = CreateNamedPipeW(utf16_of(name_).c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE | PIPE_WAIT,
                                          PIPE_UNLIMITED_INSTANCES, 4096, 4096, 0, nullptr);
-    made_ = pipe != INVALID_HANDLE_VALUE;
-    handle_ = reinterpret_cast<std::intptr_t>(pipe);
+    if (pipe != INVALID_HANDLE_VALUE)
+        handle_ = reinterpret_cast<std::intptr_t>(pipe);
 }
 
 silent_named_pipe::~silent_named_pipe()
 {
-    if (made_)
+    if (made())
         CloseHandle(reinterpret_cast<HANDLE>(handle_));
 }
