@@ -1,5 +1,4 @@
-// bindlist --html on what only POSIX systems have: a full device, permission bits, and a file name that Windows refuses.
-#include <sys/stat.h>
+// bindlist --html on what only POSIX systems have: a full device and a file name that Windows refuses.
 #include <unistd.h>
 
 #include <cstdio>
@@ -21,16 +20,6 @@ TEST_F(Bindlist, HtmlPageOnAFullDiskFailsWithTheCause)
         EXPECT_EQ(result.exit_status, file_unusable);
         EXPECT_EQ(result.err, "bindlist: standard output: No space left on device\n");
     }
-}
-
-TEST_F(Bindlist, HtmlPageOfAReadOnlySingleKeyFileIsRefused)
-{
-    const std::string path = dir.write("locked.key", single_key_text({15104, 0, 0, 0, 10004}));
-    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
-    const program_result result = run_document({"--html", "-s", "locked.key"});
-    EXPECT_EQ(result.exit_status, file_unusable);
-    EXPECT_EQ(result.printed, "");
-    EXPECT_EQ(result.err, "bindlist: \"locked.key\": read-only: not a file the editor could have saved\n");
 }
 
 TEST_F(Bindlist, HtmlPageShowsAFileNameOfMarkupAsText)

@@ -4,6 +4,7 @@
 
 #include "bindlist_html_test.h"
 #include "bindlist_run.h"
+#include "read_only.h"
 
 namespace {
 
@@ -525,6 +526,18 @@ TEST_F(Bindlist, HtmlPageFailuresPrintNothingAndOneLine)
     const program_result both = run_document({"--html", "--json", "one.set"});
     EXPECT_EQ(both.exit_status, wrong_arguments);
     EXPECT_EQ(both.printed, "");
+}
+
+TEST_F(Bindlist, HtmlPageOfAReadOnlySingleKeyFileIsRefused)
+{
+    const std::string path = dir.write("locked.key", single_key_text({15104, 0, 0, 0, 10004}));
+    ASSERT_TRUE(set_read_only(path, true));
+    const program_result result = run_document({"--html", "-s", "locked.key"});
+    EXPECT_EQ(result.exit_status, file_unusable);
+    EXPECT_EQ(result.printed, "");
+    EXPECT_EQ(result.err, "bindlist: \"locked.key\": read-only: not a file the editor could have saved\n");
+    // Windows lets no one remove a read-only file, the scratch directory's end included.
+    ASSERT_TRUE(set_read_only(path, false));
 }
 
 }  // namespace

@@ -1,9 +1,8 @@
-// bindlist --html on what Windows does its own way: a console that writes CR LF, and the read-only attribute.
+// bindlist --html on what Windows does its own way: a console that writes CR LF.
 #include <string>
 
 #include "bindlist_html_test.h"
 #include "bindlist_run.h"
-#include "windows_files.h"
 
 namespace {
 
@@ -20,17 +19,6 @@ TEST_F(Bindlist, HtmlPageKeepsItsLineFeeds)
     expect_safe_page(result.out);
     EXPECT_EQ(result.printed.find('\r'), std::string::npos);
     EXPECT_NE(result.printed.find("Function 'help'\nf1+a"), std::string::npos);
-}
-
-TEST_F(Bindlist, HtmlPageOfAReadOnlySingleKeyFileIsRefused)
-{
-    const std::string path = dir.write("locked.key", single_key_text({15104, 0, 0, 0, 10004}));
-    ASSERT_TRUE(set_read_only(path, true));
-    const program_result result = run_document({"--html", "-s", "locked.key"});
-    EXPECT_EQ(result.exit_status, file_unusable);
-    EXPECT_EQ(result.printed, "");
-    EXPECT_EQ(result.err, "bindlist: \"locked.key\": read-only: not a file the editor could have saved\n");
-    ASSERT_TRUE(set_read_only(path, false));
 }
 
 }  // namespace

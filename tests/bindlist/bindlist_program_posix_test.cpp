@@ -1,4 +1,4 @@
-// The built bindlist on what only POSIX systems have: a full device, FIFOs, permission bits, access and change times.
+// The built bindlist on what only POSIX systems have: a full device, FIFOs, permission bits.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,7 +37,10 @@ TEST_F(Bindlist, AReportOnAFullDiskFailsWithTheCause)
     }
 }
 
-TEST_F(Bindlist, ReadOnlySingleKeyFilesGetNoReport)
+// Beside the file made read-only, which every platform's test refuses: any
+// permission without a write bit is refused, and any write bit is enough,
+// for whoever may open it so.
+TEST_F(Bindlist, SingleKeyFilesWithoutAWriteBitGetNoReport)
 {
     const std::string text = single_key_text({15104, 0, 0, 0, 10004});
     const std::string path = dir.write("locked.key", text);
@@ -48,21 +51,9 @@ TEST_F(Bindlist, ReadOnlySingleKeyFilesGetNoReport)
                    failure_line("locked.key", "a single-key file must be writable, as the editor opens it for "
                                               "update: Permission denied"));
     }
-    // Any write permission bit is enough, for whoever may open it so.
     ASSERT_EQ(chmod(path.c_str(), geteuid() == 0 ? 0020 : 0600), 0);
     expect_run({"-s", "locked.key"}, "Single Key Save of [locked.key]\n\n" + field("f1") + "Function: 'help'\n",
                report_ran);
-}
-
-// What a single-key report is made of: a file the editor saved, which a
-// FIFO, with a writer or without, is not.
-TEST_F(Bindlist, ANamedPipeAsSingleKeyFileGetsNoReportAndNoWait)
-{
-    ASSERT_EQ(mkfifo(dir.file("pipe.key").c_str(), 0644), 0);
-    const program_result result = run_within_a_second({"-s", "pipe.key"});
-    EXPECT_EQ(result.out, banner + "Single Key Save of [pipe.key]\n");
-    EXPECT_EQ(result.err, "bindlist: pipe.key: not a regular file\n");
-    EXPECT_EQ(result.exit_status, file_unusable);
 }
 
 // A FIFO that a writer keeps full is no file the editor saved: it gets no
@@ -161,35 +152,6 @@ TEST_F(Bindlist, BothOutputsClosedLeaveTheFileAndFailTheReport)
         EXPECT_EQ(result.out, "");
         EXPECT_EQ(result.err, "");
         EXPECT_EQ(read_file(dir.file(file_name)), before);
-    }
-}
-
-TEST_F(Bindlist, ReportsLeaveTheirFilesAsTheyWere)
-{
-    const std::string key_text = single_key_text({15104, 0, 0, 1, 0, 97, 0});
-    const std::string table_bytes = key_set_bytes(one_binding_table());
-    const std::string key_path = dir.write("kept.key", key_text);
-    const std::string table_path = dir.write("kept.set", table_bytes);
-    ASSERT_EQ(chmod(table_path.c_str(), 0444), 0);
-    // Times far in the past, so that a read that moved the access time would show.
-    const timespec old_times[2] = {{1000000000, 0}, {1000000000, 0}};
-    for (const std::string& path : {key_path, table_path}) {
-        ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), old_times, 0), 0);
-        struct stat before {};
-        ASSERT_EQ(stat(path.c_str(), &before), 0);
-
-        const program_result result = run(path == key_path ? std::vector<std::string>{"-s", path}
-                                                           : std::vector<std::string>{path});
-        EXPECT_EQ(result.exit_status, report_ran);
-
-        struct stat after {};
-        ASSERT_EQ(stat(path.c_str(), &after), 0);
-        EXPECT_EQ(read_file(path), path == key_path ? key_text : table_bytes);
-        EXPECT_EQ(after.st_mode, before.st_mode);
-        EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
-        EXPECT_EQ(after.st_atim.tv_sec, before.st_atim.tv_sec);
-        EXPECT_EQ(after.st_ctim.tv_sec, before.st_ctim.tv_sec);
-        EXPECT_EQ(after.st_ctim.tv_nsec, before.st_ctim.tv_nsec);
     }
 }
 

@@ -5,10 +5,69 @@
 #include <vector>
 
 #include "bindlist_run.h"
+#include "file_facts.h"
+#include "named_pipe.h"
+#include "read_only.h"
 
 namespace {
 
 using namespace std::string_literals;
+
+// What a single-key report is made of: a file the editor saved, which a
+// named pipe that nobody writes to is not.
+TEST_F(Bindlist, ANamedPipeAsSingleKeyFileGetsNoReportAndNoWait)
+{
+    const silent_named_pipe pipe(dir, "pipe.key");
+    ASSERT_TRUE(pipe.made());
+    const program_result result = run_within_a_second({"-s", pipe.name()});
+    EXPECT_EQ(result.out, banner + "Single Key Save of [" + pipe.name() + "]\n");
+    EXPECT_EQ(result.err, failure_line(pipe.name(), "not a regular file"));
+    EXPECT_EQ(result.exit_status, file_unusable);
+}
+
+// A file made read-only gets no report, whoever runs the program: Wine run as
+// root, like an administrator, may open such a file for writing all the same.
+TEST_F(Bindlist, ReadOnlySingleKeyFilesGetNoReport)
+{
+    const std::string path = dir.write("locked.key", single_key_text({15104, 0, 0, 0, 10004}));
+    ASSERT_TRUE(set_read_only(path, true));
+    expect_run({"-s", "locked.key"}, "Single Key Save of [locked.key]\n", file_unusable,
+               failure_line("locked.key", "a single-key file must be writable, as the editor opens it for update: "
+                                          "Permission denied"));
+    ASSERT_TRUE(set_read_only(path, false));
+    expect_run({"-s", "locked.key"}, "Single Key Save of [locked.key]\n\n" + field("f1") + "Function: 'help'\n",
+               report_ran);
+}
+
+TEST_F(Bindlist, ReportsLeaveTheirFilesAsTheyWere)
+{
+    const std::string key_text = single_key_text({15104, 0, 0, 1, 0, 97, 0});
+    const std::string table_bytes = key_set_bytes(one_binding_table());
+    const std::string key_path = dir.write("kept.key", key_text);
+    const std::string table_path = dir.write("kept.set", table_bytes);
+    for (const std::string& path : {key_path, table_path}) {
+        SCOPED_TRACE(path);
+        ASSERT_TRUE(set_old_times(path));
+        if (path == table_path) {
+            ASSERT_TRUE(set_read_only(path, true));
+        }
+        const file_facts before = facts_of(path);
+        ASSERT_TRUE(before.known);
+
+        const program_result result = run(path == key_path ? std::vector<std::string>{"-s", path}
+                                                           : std::vector<std::string>{path});
+        EXPECT_EQ(result.exit_status, report_ran);
+
+        const file_facts after = facts_of(path);
+        EXPECT_EQ(read_file(path), path == key_path ? key_text : table_bytes);
+        EXPECT_EQ(after.mode, before.mode);
+        EXPECT_EQ(after.written, before.written);
+        EXPECT_EQ(after.changed, before.changed);
+        if (reads_keep_access_time()) {
+            EXPECT_EQ(after.accessed, before.accessed);
+        }
+    }
+}
 
 TEST_F(Bindlist, ArgumentsChooseTheReport)
 {

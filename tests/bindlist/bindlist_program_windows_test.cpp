@@ -1,4 +1,4 @@
-// The built bindlist on what Windows does its own way: CR LF line ends, the read-only attribute, named pipes, files held open, time stamps.
+// The built bindlist on what Windows does its own way: CR LF line ends and files held open.
 #include <string>
 #include <vector>
 
@@ -33,29 +33,6 @@ TEST_F(Bindlist, ReportLinesEndInCarriageReturnAndLineFeed)
     EXPECT_EQ(wrong.printed, with_crlf(banner + usage));
 }
 
-// Windows keeps "read-only" as an attribute. Wine run as root, like an
-// administrator, may open such a file for writing all the same; the report
-// must refuse it anyway.
-TEST_F(Bindlist, ReadOnlySingleKeyFilesGetNoReport)
-{
-    const std::string path = dir.write("locked.key", single_key_text({15104, 0, 0, 0, 10004}));
-    ASSERT_TRUE(set_read_only(path, true));
-    expect_run({"-s", "locked.key"}, "Single Key Save of [locked.key]\n", file_unusable,
-               failure_line("locked.key", "a single-key file must be writable, as the editor opens it for update: "
-                                          "Permission denied"));
-    ASSERT_TRUE(set_read_only(path, false));
-    expect_run({"-s", "locked.key"}, "Single Key Save of [locked.key]\n\n" + field("f1") + "Function: 'help'\n",
-               report_ran);
-}
-
-TEST_F(Bindlist, ANamedPipeAsSingleKeyFileGetsNoReportAndNoWait)
-{
-    const silent_named_pipe pipe("\\\\.\\pipe\\tarvo-bindlist-" + std::to_string(GetCurrentProcessId()));
-    ASSERT_TRUE(pipe.made());
-    expect_run({"-s", pipe.name()}, "Single Key Save of [" + pipe.name() + "]\n", file_unusable,
-               failure_line(pipe.name(), "not a regular file"));
-}
-
 // A file that another program holds against every other reader (a sharing
 // violation) cannot be read; one shared for reading is reported as usual.
 TEST_F(Bindlist, FilesHeldByAnotherProgramAreReadOnlyWhereItShares)
@@ -75,36 +52,6 @@ TEST_F(Bindlist, FilesHeldByAnotherProgramAreReadOnlyWhereItShares)
     const file_held_open table(dir.file("held.set"), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE);
     ASSERT_TRUE(table.held());
     expect_run({"held.set"}, "Table Info of [held.set]\n" + listing, report_ran);
-}
-
-TEST_F(Bindlist, ReportsLeaveTheirFilesAsTheyWere)
-{
-    const std::string key_text = single_key_text({15104, 0, 0, 1, 0, 97, 0});
-    const std::string table_bytes = key_set_bytes(one_binding_table());
-    const std::string key_path = dir.write("kept.key", key_text);
-    const std::string table_path = dir.write("kept.set", table_bytes);
-    for (const std::string& path : {key_path, table_path}) {
-        SCOPED_TRACE(path);
-        ASSERT_TRUE(set_old_times(path));
-        if (path == table_path) {
-            ASSERT_TRUE(set_read_only(path, true));
-        }
-        const file_facts before = facts_of(path);
-        ASSERT_TRUE(before.known);
-
-        const program_result result = run(path == key_path ? std::vector<std::string>{"-s", path}
-                                                           : std::vector<std::string>{path});
-        EXPECT_EQ(result.exit_status, report_ran);
-
-        const file_facts after = facts_of(path);
-        EXPECT_EQ(read_file(path), path == key_path ? key_text : table_bytes);
-        EXPECT_EQ(after.attributes, before.attributes);
-        EXPECT_EQ(after.written, before.written);
-        // Wine moves the access time on every read, whatever the handle asked for.
-        if (!running_under_wine()) {
-            EXPECT_EQ(after.accessed, before.accessed);
-        }
-    }
 }
 
 // The page on the Windows edition shows how the listing of the sample

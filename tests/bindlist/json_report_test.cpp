@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bindlist_run.h"
+#include "hostile_file_name.h"
 #include "json_document.h"
 
 namespace {
@@ -113,14 +114,9 @@ TEST_F(JsonReport, EveryByteComesBackAndOnlyPrintableAsciiIsWritten)
             steps.push_back(static_cast<std::uint16_t>(byte));
     const std::uint16_t macro = add_macro_steps(image, steps);
     image.bindings = {{0x3B00, 0, 0, 2, skrib}, {0x3C00, 0, 0, 1, macro}, {0x3D00, 0, 0, 0, 0x1B}, {0x3E00, 0, 0, 0, 0}};
-#ifdef _WIN32
-    // Windows names are UTF-16 and hold no control byte, quote or backslash.
-    const std::string name = "\xc3\xa9t\xc3\xa9 & x.set";
-    const std::string escaped_name = "\"\\u00C3\\u00A9t\\u00C3\\u00A9 & x.set\"";
-#else
-    const std::string name = "\x1b]0;x\x07\"\\\xe9\xff.set";
-    const std::string escaped_name = "\"\\u001B]0;x\\u0007\\\"\\\\\\u00E9\\u00FF.set\"";
-#endif
+    const hostile_file_name hostile = most_hostile_file_name();
+    const std::string& name = hostile.name;
+    const std::string& escaped_name = hostile.as_json;
     dir.write(name, key_set_bytes(image));
     std::string printed;
     const json_value doc = document_of({"--json", name}, &printed);
@@ -247,12 +243,16 @@ protected:
             args.push_back(dir.write("doc" + std::to_string(i) + ".json", documents[i]));
         program_run how;
         how.args = args;
-        const program_result result = run_program("/usr/bin/env", how);
+        const program_result result = run_program(SCHEMA_CHECKER_PATH, how);
         EXPECT_EQ(result.signal, 0);
         if (result.exit_status != 0)
             std::cerr << result.out << result.err;
         return result.exit_status;
     }
+
+    // python3 is a program of the POSIX host, which a Windows test program
+    // cannot start; the POSIX build checks the very same documents.
+    static bool schema_checker_runs() { return std::string(SCHEMA_CHECKER_PATH) != ""; }
 
     void skip_unless_checked(int status)
     {
@@ -287,9 +287,8 @@ TEST_F(JsonSchema, AcceptsTheToolsDocuments)
         ASSERT_EQ(result.exit_status, report_ran);
         documents.push_back(result.printed);
     }
-#ifdef _WIN32
-    GTEST_SKIP() << "the schema is checked on POSIX, with python3";
-#endif
+    if (!schema_checker_runs())
+        GTEST_SKIP() << "the schema is checked by the POSIX build, with python3";
     const int status = check("valid", documents);
     skip_unless_checked(status);
     EXPECT_EQ(status, 0);
@@ -326,9 +325,8 @@ TEST_F(JsonSchema, RejectsWhatTheToolNeverWrites)
         head + "{\"keys\": \"a\", " + codes + ", \"kind\": \"character\", \"character\": \"ab\"}" + tail,
         head + "{\"keys\": \"a\", " + codes + ", \"kind\": \"unknown\", \"kind_code\": 3, \"function\": \"help\"}" + tail,
     };
-#ifdef _WIN32
-    GTEST_SKIP() << "the schema is checked on POSIX, with python3";
-#endif
+    if (!schema_checker_runs())
+        GTEST_SKIP() << "the schema is checked by the POSIX build, with python3";
     const int status = check("invalid", bad);
     skip_unless_checked(status);
     EXPECT_EQ(status, 0);

@@ -4,7 +4,9 @@
 #include <cstring>
 #include <gtest/gtest.h>
 
+#include "file_facts.h"
 #include "key_set_writer.h"
+#include "read_only.h"
 #include "temp_dir.h"
 
 namespace {
@@ -235,6 +237,32 @@ TEST_F(KeySetLoad, AnImageLoadsAsItsFileDoes)
         EXPECT_EQ(from_image, from_file);
         EXPECT_EQ(from_file, size >= 2 ? 1 : 0);
         EXPECT_EQ(std::memcmp(&key_set_table, &file_table, sizeof file_table), 0);
+    }
+}
+
+TEST(KeySetFile, ReadOnlyFileLoadsAndIsLeftUntouched)
+{
+    key_set_table = {};
+    temp_dir dir;
+    key_set_image image;
+    image.bindings = {{0x3B00, 0, 0, 0, 10004}};
+    const std::string bytes = key_set_bytes(image);
+    const std::string path = dir.write("locked.set", bytes);
+    ASSERT_TRUE(set_old_times(path));
+    ASSERT_TRUE(set_read_only(path, true));
+    const file_facts before = facts_of(path);
+    ASSERT_TRUE(before.known);
+
+    EXPECT_EQ(load_key_set(path.c_str()), 1);
+    EXPECT_EQ(key_set_table.bindings[0].value, 10004);
+
+    const file_facts after = facts_of(path);
+    EXPECT_EQ(read_file(path), bytes);
+    EXPECT_EQ(after.mode, before.mode);
+    EXPECT_EQ(after.written, before.written);
+    EXPECT_EQ(after.changed, before.changed);
+    if (reads_keep_access_time()) {
+        EXPECT_EQ(after.accessed, before.accessed);
     }
 }
 

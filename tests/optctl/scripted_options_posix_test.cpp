@@ -10,7 +10,7 @@
 
 #include "held_file.h"
 #include "scripted_run.h"
-#include "sparse_file_posix.h"
+#include "sparse_file.h"
 
 namespace {
 

@@ -1,13 +1,11 @@
-// optctl run as a script on what only POSIX systems have: FIFOs, file size limits, hard links, owners and sparse files made with ftruncate.
+// optctl run as a script on what only POSIX systems have: FIFOs and file size limits.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "scripted_run.h"
-#include "sparse_file_posix.h"
 
 namespace {
 
@@ -50,59 +48,6 @@ TEST(ScriptedRun, AShortWriteIsAFailedSave)
                               target + "]!!\n");
     EXPECT_EQ(result.exit_status, 0);
     EXPECT_EQ(read_file(target), bytes);
-}
-
-TEST(ScriptedRun, ASaveKeepsLengthModeAndLinks)
-{
-    temp_dir dir;
-    const std::string bytes = executable_bytes(80000, marker_at);
-    const std::string target = dir.write("tq.exe", bytes);
-    const std::string link = dir.file("link.exe");
-    ASSERT_EQ(chmod(target.c_str(), 0640), 0);
-    ASSERT_EQ(::link(target.c_str(), link.c_str()), 0);
-    struct stat before{}, after{};
-    ASSERT_EQ(stat(target.c_str(), &before), 0);
-
-    const program_result result = run_optctl({target}, "b15\n\r");
-    EXPECT_EQ(result.exit_status, 1);
-    ASSERT_EQ(stat(target.c_str(), &after), 0);
-    EXPECT_EQ(after.st_ino, before.st_ino);
-    EXPECT_EQ(after.st_nlink, 2u);
-    EXPECT_EQ(after.st_mode, before.st_mode);
-    EXPECT_EQ(after.st_uid, before.st_uid);
-    std::string expected = bytes;
-    place_block(expected, marker_at, with_word(1, 15360));
-    EXPECT_EQ(read_file(link), expected);
-}
-
-TEST(ScriptedRun, ASparseTargetOver4GiBIsReadOnlyAtItsEnd)
-{
-    temp_dir dir;
-    constexpr off_t size = sparse_file_size;
-    const std::string target = dir.file("huge.exe");
-    const std::string tail = executable_bytes(100, 20);
-    // A decoy below the 4 GiB mark, where a 32-bit offset would land.
-    const std::string decoy = executable_bytes(100, 20, {9, 9, 9, 9, 9, 9, 9});
-    ASSERT_NO_FATAL_FAILURE(write_sparse_file(target, {{size - 100, tail}, {(size - 100) & 0xFFFFFFFF, decoy}}));
-
-    const auto started = std::chrono::steady_clock::now();
-    const program_result result = run_optctl({target}, "c800\n\r");
-    const auto took = std::chrono::steady_clock::now() - started;
-    EXPECT_EQ(result.out, banner + menu(shown_at_start) + prompt('C') + menu(shown_with(2, 800)));
-    EXPECT_EQ(result.exit_status, 1);
-    EXPECT_LT(took, std::chrono::seconds(5));
-
-    std::string after(100, '\0');
-    const int check = open(target.c_str(), O_RDONLY);
-    ASSERT_GE(check, 0);
-    ASSERT_EQ(pread(check, after.data(), after.size(), size - 100), 100);
-    struct stat status{};
-    ASSERT_EQ(fstat(check, &status), 0);
-    close(check);
-    EXPECT_EQ(status.st_size, size);
-    std::string expected = tail;
-    place_block(expected, 20, with_word(2, 800));
-    EXPECT_EQ(after, expected);
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 // optctl run as a script would run it: no controlling terminal, keys and value lines piped to standard input.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
+#include "file_facts.h"
+#include "hard_link.h"
 #include "scripted_run.h"
+#include "sparse_file.h"
 
 namespace {
 
@@ -251,6 +255,55 @@ TEST(ScriptedRun, TheShippedStandInIsWhatItsGeneratorWrites)
     const program_result result = run_optctl({made}, "\x1b");
     EXPECT_EQ(result.out, banner + menu({4096, 8192, 500, 1000, 400}));
     EXPECT_EQ(result.exit_status, 255);
+}
+
+TEST(ScriptedRun, ASparseTargetOver4GiBIsReadOnlyAtItsEnd)
+{
+    temp_dir dir;
+    constexpr std::int64_t size = sparse_file_size;
+    const std::string target = dir.file("huge.exe");
+    const std::string tail = executable_bytes(100, 20);
+    // A decoy below the 4 GiB mark, where a 32-bit offset would land.
+    const std::string decoy = executable_bytes(100, 20, {9, 9, 9, 9, 9, 9, 9});
+    ASSERT_NO_FATAL_FAILURE(write_sparse_file(target, {{size - 100, tail}, {(size - 100) & 0xFFFFFFFF, decoy}}));
+
+    const auto started = std::chrono::steady_clock::now();
+    const program_result result = run_optctl({target}, "c800\n\r");
+    const auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_EQ(result.out, banner + menu(shown_at_start) + prompt('C') + menu(shown_with(2, 800)));
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_LT(took, std::chrono::seconds(5));
+
+    EXPECT_EQ(facts_of(target).size, static_cast<std::uint64_t>(size));
+    std::string expected = tail;
+    place_block(expected, 20, with_word(2, 800));
+    EXPECT_EQ(read_at(target, size - 100, 100), expected);
+}
+
+// The save writes into the file itself: its identity, its other names, its
+// size and its mode stay as they were.
+TEST(ScriptedRun, ASaveKeepsLengthModeAndLinks)
+{
+    temp_dir dir;
+    const std::string bytes = executable_bytes(80000, marker_at);
+    const std::string target = dir.write("tq.exe", bytes);
+    const std::string link = dir.file("link.exe");
+    ASSERT_TRUE(make_hard_link(target, link));
+    ASSERT_TRUE(set_unusual_mode(target));
+    const file_facts before = facts_of(target);
+    ASSERT_TRUE(before.known);
+
+    const program_result result = run_optctl({target}, "b15\n\r");
+    EXPECT_EQ(result.exit_status, 1);
+    const file_facts after = facts_of(target);
+    EXPECT_EQ(after.identity, before.identity);
+    EXPECT_EQ(after.links, 2u);
+    EXPECT_EQ(after.size, before.size);
+    EXPECT_EQ(after.mode, before.mode);
+    EXPECT_EQ(after.owner, before.owner);
+    std::string expected = bytes;
+    place_block(expected, marker_at, with_word(1, 15360));
+    EXPECT_EQ(read_file(link), expected);
 }
 
 }  // namespace
