@@ -114,7 +114,9 @@ TEST(CommandLine, HelpWinsThenVersionThenUsageErrors)
 
 TEST(CommandLine, AnUnknownOptionIsNamedFirstOfAll)
 {
-    const bindlist_command command = parsed({"--json", "--html", "--bogus", "-s", "--colour"});
+    // The command points into its arguments, which must outlive it.
+    const std::vector<std::string> args = {"--json", "--html", "--bogus", "-s", "--colour"};
+    const bindlist_command command = parsed(args);
     ASSERT_EQ(command.action, command_action::usage_error);
     EXPECT_STREQ(command.reason, "unknown option");
     EXPECT_STREQ(command.word, "--bogus");
