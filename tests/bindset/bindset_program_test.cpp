@@ -41,6 +41,15 @@ protected:
         return run_program(BINDSET_PATH, how, options);
     }
 
+    // A run whose standard output is text: on Windows its lines end in CR LF.
+    program_result run_for_text(const std::vector<std::string>& args)
+    {
+        program_run how;
+        how.args = args;
+        how.working_directory = dir.path().string();
+        return run_program(BINDSET_PATH, how);
+    }
+
     program_result bindlist(const std::vector<std::string>& args)
     {
         program_run how;
@@ -82,10 +91,10 @@ TEST_F(Bindset, AWrongCommandLineIsOneLineAndTheUsageOnStandardError)
 
 TEST_F(Bindset, HelpAndVersionGoToStandardOutput)
 {
-    const program_result version = run({"--version"});
+    const program_result version = run_for_text({"--version"});
     EXPECT_EQ(version.out, "bindset (Tarvo tools) " TARVO_TOOLS_VERSION "\n");
     EXPECT_EQ(version.exit_status, done);
-    const program_result help = run({"--help"});
+    const program_result help = run_for_text({"--help"});
     EXPECT_EQ(help.exit_status, done);
     EXPECT_TRUE(help.out.starts_with("Usage: bindset decompile [-s] [--] FILE\n"));
     EXPECT_TRUE(help.out.ends_with("See bindset(1) and tarvo-keyset(5) for more.\n"));
