@@ -47,7 +47,9 @@ program_result run_shipped(const std::string& name, program_run run)
     std::string folder = environment("TARVO_SHIPPED_PROGRAMS");
     if (folder.empty())
         folder = std::filesystem::path(BINDLIST_PATH).parent_path().string();
-    const std::string program = folder + "/" + name + (windows_edition() ? ".exe" : "");
+    // Absolute, since the runs on the samples start in their folder.
+    const std::string program =
+        (std::filesystem::absolute(folder) / (name + (windows_edition() ? ".exe" : ""))).string();
     std::istringstream words(environment("TARVO_SHIPPED_RUNNER"));
     std::vector<std::string> runner;
     for (std::string word; words >> word;)
