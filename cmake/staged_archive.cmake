@@ -1,6 +1,6 @@
-# The tarball and the ZIP: a target that installs the build, after it was
-# built, into a staging folder of its own, below one top folder, stripped,
-# and packs that folder with packaging/archive.cmake.
+# The tarball and the ZIP: a target that has packaging/archive.cmake install
+# the build, after it was built, into a staging folder of its own, below one
+# top folder, stripped, and pack that folder.
 #   tarvo_staged_archive(TARGET ARCHIVE_FILE_NAME TOP_FOLDER)
 find_program(TAR_PROGRAM tar REQUIRED)
 find_program(GZIP_PROGRAM gzip REQUIRED)
@@ -18,10 +18,9 @@ function(tarvo_staged_archive target archive top)
     set(packer -DTAR=${TAR_PROGRAM} -DGZIP=${GZIP_PROGRAM})
   endif()
   add_custom_target(${target}
-    COMMAND ${CMAKE_COMMAND} -E rm -rf ${staging}
-    COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --prefix ${staging}/${top} --strip
-    COMMAND ${CMAKE_COMMAND} -DSTAGING=${staging} -DTOP=${top} -DOUTPUT=${CMAKE_BINARY_DIR}/${archive}
-            -DEPOCH=${TARVO_RELEASE_EPOCH} ${packer} -P ${PROJECT_SOURCE_DIR}/packaging/archive.cmake
+    COMMAND ${CMAKE_COMMAND} -DBUILD=${CMAKE_BINARY_DIR} -DSTAGING=${staging} -DTOP=${top}
+            -DOUTPUT=${CMAKE_BINARY_DIR}/${archive} -DEPOCH=${TARVO_RELEASE_EPOCH} ${packer}
+            -P ${PROJECT_SOURCE_DIR}/packaging/archive.cmake
     COMMENT "${archive} from the build installed into ${staging}"
     VERBATIM)
   add_dependencies(${target} bindlist bindset optctl manual_pages)

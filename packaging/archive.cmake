@@ -1,14 +1,15 @@
-# Packs a folder that `cmake --install` filled into a .tar.gz or a .zip whose
-# bytes depend on what it holds alone, not on the file system, the umask or
-# the time of the build:
+# Installs a build folder, stripped, into a staging folder below one top
+# folder, and packs that into a .tar.gz or a .zip whose bytes depend on what
+# it holds alone, not on the file system, the umask or the time of the build:
 #
-#   cmake -DSTAGING=folder -DTOP=name -DOUTPUT=file.tar.gz|file.zip -DEPOCH=seconds
-#         -DTAR=tar -DGZIP=gzip | -DZIP=zip -DTOUCH=touch -P archive.cmake
+#   cmake -DBUILD=build-folder -DSTAGING=folder -DTOP=name -DOUTPUT=file.tar.gz|file.zip
+#         -DEPOCH=seconds -DTAR=tar -DGZIP=gzip | -DZIP=zip -DTOUCH=touch -P archive.cmake
 #
-# STAGING holds the one top folder TOP. Every member is stamped with
-# SOURCE_DATE_EPOCH when the environment names it, else with EPOCH, and the
-# members stand in sorted order, not in the order the file system lists a
-# folder (ext4 by its names' hashes, tmpfs newest first).
+# Every member is stamped with SOURCE_DATE_EPOCH when the environment names
+# it, else with EPOCH, which the install sees too: strip writes it into the
+# header of a Windows program in place of the time it runs. The members stand
+# in sorted order, not in the order the file system lists a folder (ext4 by
+# its names' hashes, tmpfs newest first).
 #
 # The tarball keeps an entry for each folder, owned by root, and no member is
 # writable by group or others whatever the umask that made the folders. The
@@ -17,7 +18,12 @@
 # time zone of the build changes no byte.
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
   set(EPOCH $ENV{SOURCE_DATE_EPOCH})
+else()
+  set(ENV{SOURCE_DATE_EPOCH} ${EPOCH})
 endif()
+file(REMOVE_RECURSE "${STAGING}")
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${STAGING}/${TOP} --strip
+  OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
 file(REMOVE "${OUTPUT}")
 if(OUTPUT MATCHES "\\.tar\\.gz$")
   execute_process(
