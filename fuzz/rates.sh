@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Prints how many inputs a second each fuzz harness runs, one line each, so
 # that a change which slows a harness down shows at once. It builds nothing:
-#   cmake -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DTARVO_FUZZ=ON -DBUILD_TESTING=OFF
-#   cmake --build build-fuzz --parallel
+#   cmake --preset fuzz && cmake --build --preset fuzz
 #   fuzz/rates.sh build-fuzz [SECONDS]
 # Each harness runs SECONDS (default 10) from the same seed on its committed
 # corpus, with libFuzzer's own limits: tables then grow to the size of the
@@ -21,9 +20,10 @@ usage() {
 build_dir=$1
 seconds=${2:-10}
 [[ $seconds =~ ^[1-9][0-9]*$ ]] || usage
-corpus_dir="$(cd "$(dirname "$0")" && pwd)/corpus"
-harnesses=(key_set_table single_key_file keyboard_map bindlist_command_line option_block value_entry key_decoding
-    optctl_command_line bindset_compile bindset_round_trip)
+fuzz_dir="$(cd "$(dirname "$0")" && pwd)"
+corpus_dir="$fuzz_dir/corpus"
+# The harnesses of harnesses.txt, its first column.
+mapfile -t harnesses < <(awk '/^[a-z]/ { print $1 }' "$fuzz_dir/harnesses.txt")
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
