@@ -28,7 +28,7 @@ std::string read_input_bytes(const char* name, std::vector<std::uint8_t>& bytes)
     while (!too_large) {
         const std::size_t got = std::fread(piece, 1, sizeof piece, file);
         bytes.insert(bytes.end(), piece, piece + got);
-        too_large = bytes.size() > max_input_bytes;
+        too_large = bytes.size() > max_source_bytes;
         if (got < sizeof piece)
             break;
     }
@@ -37,7 +37,7 @@ std::string read_input_bytes(const char* name, std::vector<std::uint8_t>& bytes)
     if (!standard_input)
         std::fclose(file);
     if (too_large)
-        return "larger than 1 MiB, more than any table or single-key file holds";
+        return "larger than 8 MiB, more than the source of any table holds";
     if (read_failed)
         return read_errno != 0 ? std::strerror(read_errno) : "the read failed";
     return {};

@@ -81,4 +81,7 @@ inline std::uint16_t row_kind(const source_binding& binding)
 
 // Files and tables bindset refuses beyond the table's own capacities.
 inline constexpr std::size_t max_input_bytes = 1024 * 1024;
+// A source spells each byte of a table's tail as \xHH, some four times the
+// bytes it stands for: a table of 1 MiB has a source of more than 4 MiB.
+inline constexpr std::size_t max_source_bytes = 8 * 1024 * 1024;
 inline constexpr std::size_t max_source_line = 4096;

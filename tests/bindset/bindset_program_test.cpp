@@ -135,6 +135,22 @@ TEST_F(Bindset, TheSamplesDecompileToNamesAloneAndCompileBackByteForByte)
     }
 }
 
+// A tail is spelt \\xHH a byte: the source of a table near 1 MiB is
+// several times larger, and must still compile.
+TEST_F(Bindset, ATableOfAlmostOneMebibyteComesBackThroughItsSource)
+{
+    std::string table = read_file(sample("sample.set"));
+    for (std::size_t i = 0; table.size() < 1024 * 1024 - 16; ++i)
+        table.push_back(static_cast<char>(i * 131 % 251));
+    dir.write("big.set", table);
+    const program_result source = run({"decompile", "big.set"});
+    ASSERT_EQ(source.exit_status, done) << source.err;
+    ASSERT_GT(source.out.size(), 3u * 1024 * 1024);
+    const program_result compiled = run({"compile", "-o", "again.set", "-"}, source.out);
+    EXPECT_EQ(compiled.exit_status, done) << compiled.err;
+    EXPECT_EQ(read_file(dir.file("again.set")), table);
+}
+
 TEST_F(Bindset, ATableWrittenOverItselfThroughAPipeComesBackWhole)
 {
     const std::string table = read_file(sample("sample.set"));
