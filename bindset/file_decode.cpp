@@ -14,19 +14,24 @@
 
 namespace {
 
-// The loader's three checks, told in words: it says only that it refused.
+// The loader's check that a table failed, as the core tells it, in words.
 std::string refusal_reason(std::span<const std::uint8_t> bytes)
 {
-    const std::uint16_t version = le16_at(bytes, set_version_offset);
-    const auto last_binding = static_cast<std::int16_t>(le16_at(bytes, last_binding_offset));
-    const auto last_pool_word = static_cast<std::int16_t>(le16_at(bytes, last_pool_word_offset));
-    if (version != set_version)
-        return "its first word is " + std::to_string(version) + ", not " + std::to_string(set_version);
-    if (last_binding < -1 || last_binding >= max_bindings)
-        return "its last binding index is " + std::to_string(last_binding) + ", outside -1 to " +
+    const table_read_cause cause = misfit_of_image(bytes);
+    switch (cause.misfit) {
+    case table_misfit::bindings_count:
+        return "its last binding index is " + std::to_string(cause.word) + ", outside -1 to " +
                std::to_string(max_bindings - 1);
-    return "its last pool word index is " + std::to_string(last_pool_word) + ", outside -1 to " +
-           std::to_string(max_pool_words - 1);
+    case table_misfit::pool_count:
+        return "its last pool word index is " + std::to_string(cause.word) + ", outside -1 to " +
+               std::to_string(max_pool_words - 1);
+    case table_misfit::none:
+    case table_misfit::empty:
+    case table_misfit::other_version:
+        break;
+    }
+    return "its first word is " + std::to_string(static_cast<std::uint16_t>(cause.word)) + ", not " +
+           std::to_string(set_version);
 }
 
 // The words of the list at start, its closing 0 included, or 0 when no 0
