@@ -12,11 +12,16 @@ fi
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
 for mb in $sizes; do
-    file="$folder/f$mb.key"
-    # F1 bound to a macro of steps, each the function help (10004), a line each.
-    awk -v bytes=$((mb * 1000000)) 'BEGIN { printf "15104\n0\n0\n1\n0\n"; for (n = 25; n < bytes; n += 6) print 10004; print 0 }' >"$file"
-    for form in --json --html ""; do
-        kib=$(/usr/bin/time -f %M "$bindlist" $form -s "$file" 2>&1 >/dev/null | tail -n 1)
-        printf '%4s MB  %-7s %8s KiB\n' "$mb" "${form:-text}" "$kib"
+    steps="$folder/steps$mb.key"
+    run="$folder/run$mb.key"
+    # F1 bound to a macro of steps, each the function help (10004), a line
+    # each; and to one keystroke run, "ab" over and over.
+    awk -v bytes=$((mb * 1000000)) 'BEGIN { printf "15104\n0\n0\n1\n0\n"; for (n = 25; n < bytes; n += 6) print 10004; print 0 }' >"$steps"
+    awk -v bytes=$((mb * 1000000)) 'BEGIN { printf "15104\n0\n0\n1\n0\n"; for (n = 25; n < bytes; n += 3) print n % 2 ? 97 : 98; print 0 }' >"$run"
+    for file in "$steps" "$run"; do
+        for form in --json --html ""; do
+            kib=$(/usr/bin/time -f %M "$bindlist" $form -s "$file" 2>&1 >/dev/null | tail -n 1)
+            printf '%4s MB  %-5s %-7s %8s KiB\n' "$mb" "$(basename "$file" "$mb.key")" "${form:-text}" "$kib"
+        done
     done
 done

@@ -146,14 +146,53 @@ void append_count(document_buffer& html, std::size_t count, const char* one, con
     append_text(html, count == 1 ? one : more);
 }
 
+// A run too long for memory, read back from its temporary file a piece at
+// a time: as append_code writes a run, blanks and all. Such a run is never
+// empty.
+void append_long_code(document_buffer& html, const document_buffer& run)
+{
+    bool blank = true;
+    bool read = read_document_pieces(run, &blank, [](void* context, const char* bytes, std::size_t size, bool last) {
+        return check_blank_piece(*static_cast<bool*>(context), bytes, size, last);
+    });
+    append_text(html, blank ? "<em>" : "<code>");
+    const take_document_piece append_piece = [](void* context, const char* bytes, std::size_t size, bool last) {
+        return append_html_text_piece(*static_cast<document_buffer*>(context), bytes, size, last);
+    };
+    const take_document_piece append_marks = [](void* context, const char* bytes, std::size_t size, bool last) {
+        return append_blank_marks_piece(*static_cast<document_buffer*>(context), bytes, size, last);
+    };
+    read = read && read_document_pieces(run, &html, blank ? append_marks : append_piece);
+    append_text(html, blank ? "</em>" : "</code>");
+    if (!read)
+        html.spill_failed = true;
+}
+
+// A run takes no more memory than any document: its bytes beyond
+// document_memory_bytes wait in a temporary file.
+void clear_run(binding_page& page)
+{
+    if (page.run.spill != nullptr) {
+        free_document(page.run);
+        page.run.may_spill = true;
+    }
+    page.run.size = 0;
+    page.in_run = false;
+}
+
 // A run is written once it is whole, so that a character cut in two by the
 // pieces still reads as one.
 void end_run(binding_page& page)
 {
-    append_code(page.rows, page.run.bytes, page.run.size);
+    if (page.run.spill == nullptr)
+        append_code(page.rows, page.run.bytes, page.run.size);
+    else
+        append_long_code(page.rows, page.run);
     append_literal(page.rows, "</li>\n");
-    page.run.size = 0;
-    page.in_run = false;
+    // A run that lost bytes loses the page.
+    page.rows.out_of_memory = page.rows.out_of_memory || page.run.out_of_memory;
+    page.rows.spill_failed = page.rows.spill_failed || page.run.spill_failed;
+    clear_run(page);
 }
 
 // Each binding is listed once under each function it runs.
@@ -180,7 +219,7 @@ void add_steps(binding_page& page, const binding_description& binding)
             ++page.steps;
             if (step.kind == step_kind::keystrokes) {
                 append_literal(page.rows, "Keystrokes ");
-                page.run.size = 0;
+                clear_run(page);
                 append_bytes(page.run, step.keystrokes.bytes, step.keystrokes.size);
                 page.in_run = true;
             } else {
@@ -356,8 +395,7 @@ void add_page_binding(binding_page& page, const binding_description& binding)
     append_text(rows, words_of(binding.kind).shown);
     append_literal(rows, "</td><td>");
     page.steps = 0;
-    page.run.size = 0;
-    page.in_run = false;
+    clear_run(page);
     const char typed = static_cast<char>(binding.character);
     switch (binding.kind) {
     case binding_kind::function:
@@ -604,6 +642,7 @@ source_failure build_html_page(const char* file_name, file_kind mode, document_b
     page.rows = {};
     page.rows.may_spill = true;
     page.run = {};
+    page.run.may_spill = true;
     page.in_run = false;
     page.steps = 0;
     page.open = false;

@@ -121,6 +121,50 @@ void append_document(document_buffer& document, const document_buffer& from)
         append_bytes(document, from.bytes, from.size);
 }
 
+namespace {
+
+// Pieces on their way to a reader that may leave a few bytes of each for
+// the next: the bytes it left, and after them as many new ones as fit.
+struct piece_joint {
+    char bytes[65536];
+    std::size_t held = 0;
+    void* context;
+    take_document_piece take;
+};
+
+void hand_over(piece_joint& joint, const char* bytes, std::size_t size)
+{
+    while (size > 0) {
+        const std::size_t room = sizeof joint.bytes - joint.held;
+        const std::size_t taken = size < room ? size : room;
+        std::memcpy(joint.bytes + joint.held, bytes, taken);
+        bytes += taken;
+        size -= taken;
+        const std::size_t filled = joint.held + taken;
+        const std::size_t used = joint.take(joint.context, joint.bytes, filled, false);
+        joint.held = filled - used;
+        std::memmove(joint.bytes, joint.bytes + used, joint.held);
+    }
+}
+
+}  // namespace
+
+bool read_document_pieces(const document_buffer& document, void* context, take_document_piece take)
+{
+    piece_joint joint;
+    joint.context = context;
+    joint.take = take;
+    const bool read = read_spill(document, [&joint](const char* piece, std::size_t size) {
+        hand_over(joint, piece, size);
+        return true;
+    });
+    if (!read)
+        return false;
+    hand_over(joint, document.bytes, document.size);
+    take(context, joint.bytes, joint.held, true);
+    return true;
+}
+
 bool finish_document(document_buffer& document)
 {
     if (document.spill != nullptr && std::fflush(document.spill) != 0)

@@ -56,6 +56,16 @@ inline bool document_whole(const document_buffer& document)
     return !document.out_of_memory && !document.spill_failed;
 }
 
+// Hands the document's bytes to take in order, a piece at a time, for a
+// reader that must see a character whole. take uses the first bytes of a
+// piece that it can settle and gives how many; what it leaves, fewer than
+// document_carry_bytes (a character cut in two), begins the next piece. The
+// last piece, which may be empty, is marked last, and take uses it all.
+// False when the temporary file could not be read back whole.
+inline constexpr std::size_t document_carry_bytes = 16;
+using take_document_piece = std::size_t (*)(void* context, const char* bytes, std::size_t size, bool last);
+bool read_document_pieces(const document_buffer& document, void* context, take_document_piece take);
+
 // Sends the temporary file what it was given, and tells whether the
 // document is whole: a full disk shows here, before a byte is written.
 bool finish_document(document_buffer& document);

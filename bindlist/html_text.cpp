@@ -8,33 +8,53 @@
 
 namespace {
 
+// What a lead byte of two to four bytes asks of the bytes after it: how many
+// there are in all, and the range of the first; the others are 0x80-0xBF.
+// No overlong forms, no surrogates, nothing above U+10FFFF, as the
+// terminal's visible form judges them. length is 0 for any other byte.
+struct sequence_shape {
+    std::size_t length;
+    unsigned char low, high;
+};
+
+sequence_shape shape_of(unsigned char lead)
+{
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return {2, 0x80, 0xBF};
+    if (lead >= 0xE0 && lead <= 0xEF)
+        return {3, static_cast<unsigned char>(lead == 0xE0 ? 0xA0 : 0x80),
+                static_cast<unsigned char>(lead == 0xED ? 0x9F : 0xBF)};
+    if (lead >= 0xF0 && lead <= 0xF4)
+        return {4, static_cast<unsigned char>(lead == 0xF0 ? 0x90 : 0x80),
+                static_cast<unsigned char>(lead == 0xF4 ? 0x8F : 0xBF)};
+    return {0, 0, 0};
+}
+
+// How many of the bytes after the lead, up to its length and to size, lie
+// in their ranges.
+std::size_t well_formed_bytes(const unsigned char* bytes, std::size_t size, const sequence_shape& shape)
+{
+    std::size_t count = 1;
+    while (count < shape.length && count < size &&
+           bytes[count] >= (count == 1 ? shape.low : 0x80) && bytes[count] <= (count == 1 ? shape.high : 0xBF))
+        ++count;
+    return count;
+}
+
 // The length of the well-formed UTF-8 sequence of two or more bytes that
-// starts at bytes[0], or 0: no overlong forms, no surrogates, nothing above
-// U+10FFFF, as the terminal's visible form judges them.
+// starts at bytes[0], or 0.
 std::size_t sequence_length(const unsigned char* bytes, std::size_t size)
 {
-    const unsigned char lead = bytes[0];
-    std::size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80;
-        high = lead == 0xED ? 0x9F : 0xBF;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return 0;
-    }
-    if (size < length || bytes[1] < low || bytes[1] > high)
-        return 0;
-    for (std::size_t i = 2; i < length; ++i)
-        if (bytes[i] < 0x80 || bytes[i] > 0xBF)
-            return 0;
-    return length;
+    const sequence_shape shape = shape_of(bytes[0]);
+    return shape.length != 0 && well_formed_bytes(bytes, size, shape) == shape.length ? shape.length : 0;
+}
+
+// Whether the bytes are a well-formed sequence so far that lacks bytes at
+// its end, which the bytes after them may bring.
+bool sequence_cut_short(const unsigned char* bytes, std::size_t size)
+{
+    const sequence_shape shape = shape_of(bytes[0]);
+    return size < shape.length && well_formed_bytes(bytes, size, shape) == size;
 }
 
 // Bytes as the terminal shows them, through its own encoder. Handed only
@@ -106,7 +126,7 @@ void append_single_byte(document_buffer& page, unsigned char byte)
 
 }  // namespace
 
-void append_html_text(document_buffer& page, const char* text_bytes, std::size_t size)
+std::size_t append_html_text_piece(document_buffer& page, const char* text_bytes, std::size_t size, bool last)
 {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text_bytes);
     // A sequence that breaks off gives its bytes one by one, as the
@@ -122,6 +142,8 @@ void append_html_text(document_buffer& page, const char* text_bytes, std::size_t
             at = plain;
             continue;
         }
+        if (!last && sequence_cut_short(bytes + at, size - at))
+            return at;
         const std::size_t length = bytes[at] >= 0x80 ? sequence_length(bytes + at, size - at) : 0;
         if (length == 0) {
             append_single_byte(page, bytes[at]);
@@ -137,6 +159,12 @@ void append_html_text(document_buffer& page, const char* text_bytes, std::size_t
             append_bytes(page, text_bytes + at, length);
         at += length;
     }
+    return size;
+}
+
+void append_html_text(document_buffer& page, const char* bytes, std::size_t size)
+{
+    append_html_text_piece(page, bytes, size, true);
 }
 
 void append_html_text(document_buffer& page, const char* text)
@@ -172,6 +200,31 @@ const blank_character* blank_at(const char* bytes, std::size_t size)
     return nullptr;
 }
 
+// How many of the first bytes are blank characters, each one's mark
+// appended to marks unless it is nullptr.
+std::size_t walk_blanks(const char* bytes, std::size_t size, document_buffer* marks)
+{
+    std::size_t at = 0;
+    while (at < size) {
+        const blank_character* blank = blank_at(bytes + at, size - at);
+        if (blank == nullptr)
+            break;
+        if (marks != nullptr)
+            append_text(*marks, blank->mark);
+        at += blank->size;
+    }
+    return at;
+}
+
+// Whether the bytes begin a blank character of more bytes than they are.
+bool blank_cut_short(const char* bytes, std::size_t size)
+{
+    for (const blank_character& blank : blank_characters)
+        if (blank.size > size && std::memcmp(bytes, blank.bytes, size) == 0)
+            return true;
+    return false;
+}
+
 }  // namespace
 
 bool only_blank(const char* bytes, std::size_t size)
@@ -180,26 +233,32 @@ bool only_blank(const char* bytes, std::size_t size)
     const auto lead = static_cast<unsigned char>(size == 0 ? 'a' : bytes[0]);
     if (lead != ' ' && lead != '\t' && lead != 0xC2 && lead != 0xA0 && lead != 0xAD)
         return false;
-    for (std::size_t at = 0; at < size;) {
-        const blank_character* blank = blank_at(bytes + at, size - at);
-        if (blank == nullptr)
-            return false;
-        at += blank->size;
-    }
-    return true;
+    return walk_blanks(bytes, size, nullptr) == size;
+}
+
+std::size_t check_blank_piece(bool& blank, const char* bytes, std::size_t size, bool last)
+{
+    const std::size_t walked = blank ? walk_blanks(bytes, size, nullptr) : size;
+    if (walked == size)
+        return size;
+    if (!last && blank_cut_short(bytes + walked, size - walked))
+        return walked;
+    blank = false;
+    return size;
 }
 
 void append_shown_text(document_buffer& page, const char* bytes, std::size_t size)
 {
-    if (!only_blank(bytes, size)) {
+    if (only_blank(bytes, size))
+        walk_blanks(bytes, size, &page);
+    else
         append_html_text(page, bytes, size);
-        return;
-    }
-    for (std::size_t at = 0; at < size;) {
-        const blank_character* blank = blank_at(bytes + at, size - at);
-        append_text(page, blank->mark);
-        at += blank->size;
-    }
+}
+
+std::size_t append_blank_marks_piece(document_buffer& page, const char* bytes, std::size_t size, bool last)
+{
+    const std::size_t walked = walk_blanks(bytes, size, &page);
+    return last ? size : walked;
 }
 
 void append_shown_text(document_buffer& page, const char* text)

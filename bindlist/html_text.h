@@ -17,6 +17,19 @@
 void append_html_text(document_buffer& page, const char* bytes, std::size_t size);
 void append_html_text(document_buffer& page, const char* text);
 
+// A text too long to hold whole goes in pieces. Each of these takes the
+// first bytes of a piece that it can settle and gives how many: the rest,
+// at most three bytes that begin a character, begins the next piece. The
+// last piece it takes whole.
+//
+// As append_html_text:
+std::size_t append_html_text_piece(document_buffer& page, const char* bytes, std::size_t size, bool last);
+// As append_shown_text, for a text that check_blank_piece found only blank:
+std::size_t append_blank_marks_piece(document_buffer& page, const char* bytes, std::size_t size, bool last);
+// As only_blank, for a text that is not empty: blank starts true, and is
+// false once a piece showed that the text is not only blank.
+std::size_t check_blank_piece(bool& blank, const char* bytes, std::size_t size, bool last);
+
 // Whether the text is not empty and holds nothing but blanks: spaces, tabs,
 // no-break spaces and soft hyphens, in UTF-8 or as Latin-1 bytes.
 bool only_blank(const char* bytes, std::size_t size);

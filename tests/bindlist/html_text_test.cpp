@@ -258,4 +258,62 @@ TEST(HtmlText, EveryPairOfBytesGivesCleanUtf8WithoutMarkupAsTheTerminalShowsIt)
     }
 }
 
+// A text too long to hold whole is handed over in pieces: cut anywhere, its
+// first piece leaves at most the three bytes that may begin a character,
+// and the two pieces give what the text gives whole.
+std::string in_two_pieces(const std::string& bytes, std::size_t cut,
+                          std::size_t (*append_piece)(document_buffer&, const char*, std::size_t, bool))
+{
+    document_buffer page;
+    const std::size_t used = append_piece(page, bytes.data(), cut, false);
+    EXPECT_LE(used, cut);
+    EXPECT_LE(cut - used, 3u);
+    EXPECT_EQ(append_piece(page, bytes.data() + used, bytes.size() - used, true), bytes.size() - used);
+    std::string html(page.bytes == nullptr ? "" : std::string(page.bytes, page.size));
+    free_document(page);
+    return html;
+}
+
+TEST(HtmlText, EveryTextCutAnywhereReadsAsTheTextWhole)
+{
+    for (int first = 0x80; first < 256; ++first) {
+        for (int second = 0x80; second < 256; second += 3) {
+            for (const char* tail : {"\x80\x80", "\xbf\x9f", "<"}) {
+                const std::string bytes = std::string{'a', static_cast<char>(first), static_cast<char>(second)} + tail;
+                for (std::size_t cut = 0; cut <= bytes.size(); ++cut)
+                    ASSERT_EQ(in_two_pieces(bytes, cut, append_html_text_piece), html_form(bytes))
+                        << first << " " << second << " " << tail << " cut at " << cut;
+            }
+        }
+    }
+}
+
+TEST(HtmlText, BlanksCutAnywhereAreToldAndMarkedAsWhole)
+{
+    const std::string texts[] = {
+        " \t\xc2\xa0\xad\xa0\xc2\xad", "\xc2\xa0", "\xc2", " \xc2", "\xc2\xc2\xa0", "\xc2 ", "  a", "\xa0\xc2\x9b",
+    };
+    for (const std::string& text : texts) {
+        const bool blank_whole = only_blank(text.data(), text.size());
+        std::string marks_whole;
+        if (blank_whole) {
+            document_buffer page;
+            append_shown_text(page, text.data(), text.size());
+            marks_whole.assign(page.bytes, page.size);
+            free_document(page);
+        }
+        for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+            SCOPED_TRACE(testing::PrintToString(text) + " cut at " + std::to_string(cut));
+            bool blank = true;
+            const std::size_t used = check_blank_piece(blank, text.data(), cut, false);
+            EXPECT_LE(cut - used, 3u);
+            check_blank_piece(blank, text.data() + used, text.size() - used, true);
+            EXPECT_EQ(blank, blank_whole);
+            if (blank_whole) {
+                EXPECT_EQ(in_two_pieces(text, cut, append_blank_marks_piece), marks_whole);
+            }
+        }
+    }
+}
+
 }  // namespace

@@ -55,3 +55,15 @@ inline std::string long_html_steps(std::size_t pairs)
     }
     return rows;
 }
+
+// F1 bound to a macro that is one keystroke run: the words of pattern, each
+// typing its byte, repeats times over.
+inline std::string one_run_single_key_text(const std::vector<long long>& pattern, std::size_t repeats)
+{
+    std::vector<long long> numbers = {0x3B00, 0, 0, 1, 0};
+    numbers.reserve(5 + pattern.size() * repeats + 1);
+    for (std::size_t repeat = 0; repeat < repeats; ++repeat)
+        numbers.insert(numbers.end(), pattern.begin(), pattern.end());
+    numbers.push_back(0);
+    return single_key_text(numbers);
+}
