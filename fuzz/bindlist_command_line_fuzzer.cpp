@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 #include <vector>
 
 #include "bindlist_command_line.h"
@@ -19,24 +18,24 @@ bool is(const char* word, const char* option)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    // Each zero byte ends a word; a shell could hand over any of them.
-    std::vector<std::string> words = {"bindlist"};
-    std::string word;
-    for (std::size_t i = 0; i < size && words.size() < 64; ++i) {
+    // Each zero byte ends a word; a shell could hand over any of them. The
+    // words stand in one copy of the input, each ended by its zero byte: a
+    // string of its own for each word cost more than the parse.
+    std::vector<char> text(data, data + size);
+    text.push_back('\0');
+    std::vector<const char*> argv = {"bindlist"};
+    argv.reserve(65);
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < size && argv.size() < 64; ++i) {
         if (data[i] == 0) {
-            words.push_back(word);
-            word.clear();
-        } else {
-            word += static_cast<char>(data[i]);
+            argv.push_back(text.data() + start);
+            start = i + 1;
         }
     }
-    if (!word.empty())
-        words.push_back(word);
-    std::vector<const char*> argv;
-    for (const std::string& w : words)
-        argv.push_back(w.c_str());
+    if (argv.size() < 64 && start < size)
+        argv.push_back(text.data() + start);
+    const int argc = static_cast<int>(argv.size());
     argv.push_back(nullptr);
-    const int argc = static_cast<int>(words.size());
 
     const bindlist_command command = parse_command_line(argc, argv.data());
     const bindlist_command again = parse_command_line(argc, argv.data());

@@ -2,7 +2,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <span>
 #include <string_view>
 
@@ -14,18 +13,29 @@ namespace {
 
 // The elements the page is made of; a '<' that starts anything else came
 // from the file.
-constexpr const char* page_elements[] = {
+constexpr std::string_view page_elements[] = {
     "!DOCTYPE", "html", "head", "meta", "title", "style", "body", "h1", "h2", "p", "ul", "ol", "li", "code", "em",
     "section", "div", "svg", "g", "rect", "text", "table", "thead", "tbody", "tr", "th", "td", "a",
 };
 
 // The character references the escaping writes.
-constexpr const char* page_references[] = {"&lt;", "&gt;", "&amp;", "&quot;", "&#39;"};
+constexpr std::string_view page_references[] = {"&lt;", "&gt;", "&amp;", "&quot;", "&#39;"};
 
-bool begins_with(const char* at, const char* end, const char* prefix)
+// A page holds some ten thousand tags, each compared with the names above:
+// byte by byte here, since a call of memcmp or strlen is one that the
+// fuzzer's runtime intercepts and records, which made this check cost more
+// than drawing the page.
+bool same_bytes(const char* at, std::string_view text)
 {
-    const std::size_t length = std::strlen(prefix);
-    return static_cast<std::size_t>(end - at) >= length && std::memcmp(at, prefix, length) == 0;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (at[i] != text[i])
+            return false;
+    return true;
+}
+
+bool begins_with(const char* at, const char* end, std::string_view prefix)
+{
+    return static_cast<std::size_t>(end - at) >= prefix.size() && same_bytes(at, prefix);
 }
 
 // The page's only addresses are links to its own rows: href="#b12".
@@ -34,8 +44,7 @@ bool known_address(const char* at, const char* end)
     return begins_with(at, end, "href=\"#b") && at + 8 < end && at[8] >= '1' && at[8] <= '9';
 }
 
-// A tag's name is taken whole and compared with each element's as a whole,
-// so that the many tags of a page cost one comparison of equal lengths each.
+// A tag's name is taken whole and compared with each element's as a whole.
 bool known_tag(const char* at, const char* end)
 {
     const char* name = at + 1 < end && at[1] == '/' ? at + 2 : at + 1;
@@ -44,16 +53,16 @@ bool known_tag(const char* at, const char* end)
         ++after;
     if (after == end)
         return false;
-    const std::string_view tag(name, static_cast<std::size_t>(after - name));
-    for (const char* element : page_elements)
-        if (tag == element)
+    const auto size = static_cast<std::size_t>(after - name);
+    for (const std::string_view element : page_elements)
+        if (element.size() == size && same_bytes(name, element))
             return true;
     return false;
 }
 
 bool known_reference(const char* at, const char* end)
 {
-    for (const char* reference : page_references)
+    for (const std::string_view reference : page_references)
         if (begins_with(at, end, reference))
             return true;
     return false;
@@ -118,11 +127,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::span<const std::uint8_t> bytes(data, size);
     const scratch_status filled = fill_scratch_file(bytes);
-    const int free_descriptor = lowest_free_descriptor();
+    static const int free_descriptor = lowest_free_descriptor();
     check_page(file_kind::table);
     check_page(file_kind::single_key);
     // The page only reads the file, and closes it again.
-    if (!scratch_file_untouched(bytes, filled) || lowest_free_descriptor() != free_descriptor)
+    if (!scratch_file_untouched(bytes, filled) || !descriptor_free(free_descriptor))
         std::abort();
     return 0;
 }

@@ -108,24 +108,13 @@ bool same_length_and_times(const scratch_status& a, const scratch_status& b, boo
            (!with_access_time || same_time(a.accessed, b.accessed));
 }
 
-bool scratch_file_untouched(std::span<const std::uint8_t> bytes, const scratch_status& filled)
-{
-#ifdef O_NOATIME
-    const bool with_access_time = true;
-#else
-    const bool with_access_time = false;
-#endif
-    // The status first: reading the bytes back moves the access time.
-    if (!same_length_and_times(filled, scratch_file_status(), with_access_time))
-        return false;
-    const std::span<const std::uint8_t> now = scratch_file_bytes();
-    return std::equal(now.begin(), now.end(), bytes.begin(), bytes.end());
-}
+namespace {
 
-std::span<const std::uint8_t> scratch_file_bytes()
+// The first size bytes of the file, read back.
+std::span<const std::uint8_t> scratch_bytes(std::size_t size)
 {
     static std::vector<std::uint8_t> bytes;
-    bytes.resize(static_cast<std::size_t>(scratch_file_status().size));
+    bytes.resize(size);
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t got = pread(the_scratch().descriptor, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
@@ -138,6 +127,28 @@ std::span<const std::uint8_t> scratch_file_bytes()
     return bytes;
 }
 
+}  // namespace
+
+bool scratch_file_untouched(std::span<const std::uint8_t> bytes, const scratch_status& filled)
+{
+#ifdef O_NOATIME
+    const bool with_access_time = true;
+#else
+    const bool with_access_time = false;
+#endif
+    // The status first: reading the bytes back moves the access time. The
+    // length is then the one filled in.
+    if (!same_length_and_times(filled, scratch_file_status(), with_access_time))
+        return false;
+    const std::span<const std::uint8_t> now = scratch_bytes(static_cast<std::size_t>(filled.size));
+    return std::equal(now.begin(), now.end(), bytes.begin(), bytes.end());
+}
+
+std::span<const std::uint8_t> scratch_file_bytes()
+{
+    return scratch_bytes(static_cast<std::size_t>(scratch_file_status().size));
+}
+
 int lowest_free_descriptor()
 {
     const int probe = fcntl(the_scratch().descriptor, F_DUPFD_CLOEXEC, 0);
@@ -145,4 +156,9 @@ int lowest_free_descriptor()
         std::abort();
     close(probe);
     return probe;
+}
+
+bool descriptor_free(int descriptor)
+{
+    return fcntl(descriptor, F_GETFD) < 0 && errno == EBADF;
 }

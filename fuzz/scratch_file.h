@@ -39,5 +39,7 @@ bool scratch_file_untouched(std::span<const std::uint8_t> bytes, const scratch_s
 std::span<const std::uint8_t> scratch_file_bytes();
 
 // The lowest descriptor number not in use: a run that closes every file it
-// opens leaves it as it found it.
+// opens leaves it free, and one that leaves a file open holds it. A harness
+// finds it once, before its first input, and asks descriptor_free after each.
 int lowest_free_descriptor();
+bool descriptor_free(int descriptor);

@@ -39,21 +39,19 @@ walk_result walk_table(const char* file_name, const binding_receiver& receiver)
 }
 
 // Whether the file begins as a key set table does: its version word, 310,
-// which no single-key file begins with, as its second byte is no digit.
-bool begins_as_key_set_table(std::FILE* file)
+// which no single-key file begins with, as its second byte is no digit. The
+// walk keeps the first two bytes it takes, and it takes the second whenever
+// the first is a digit, as a table's first byte, '6', is.
+bool begins_as_key_set_table(const single_key_walk& walk)
 {
-    unsigned char first[2] = {};
-    std::rewind(file);
-    return std::fread(first, 1, sizeof first, file) == sizeof first && (first[0] | first[1] << 8) == set_version;
+    const unsigned char* first = walk.reader.first_bytes;
+    return walk.reader.first_count == 2 && (first[0] | first[1] << 8) == set_version;
 }
 
-}  // namespace
-
-walk_result walk_open_single_key_file(std::FILE* file, const binding_receiver& receiver)
+// The walk of a single-key file that is open and started.
+walk_result walk_single_key(single_key_walk& walk, const binding_receiver& receiver)
 {
     walk_result result;
-    single_key_walk walk;
-    start_single_key_walk(file, walk);
     binding_description description{};
     result.failure = describe_single_key(walk, description);
     if (result.failure == source_failure::none) {
@@ -72,6 +70,15 @@ walk_result walk_open_single_key_file(std::FILE* file, const binding_receiver& r
     return result;
 }
 
+}  // namespace
+
+walk_result walk_open_single_key_file(std::FILE* file, const binding_receiver& receiver)
+{
+    single_key_walk walk;
+    start_single_key_walk(file, walk);
+    return walk_single_key(walk, receiver);
+}
+
 walk_result walk_file(const char* file_name, file_kind mode, const binding_receiver& receiver)
 {
     if (mode == file_kind::table)
@@ -81,9 +88,9 @@ walk_result walk_file(const char* file_name, file_kind mode, const binding_recei
     result.failure = open_single_key_source(file_name, walk, result.system_error);
     if (result.failure != source_failure::none)
         return result;
-    result = walk_open_single_key_file(walk.file, receiver);
-    // A file opened here may be read again, to say what it is instead.
-    result.holds_table = result.failure == source_failure::short_file && begins_as_key_set_table(walk.file);
+    result = walk_single_key(walk, receiver);
+    // A file that is no single-key file may be a table, which its line then says.
+    result.holds_table = result.failure == source_failure::short_file && begins_as_key_set_table(walk);
     close_single_key_source(walk);
     return result;
 }

@@ -17,6 +17,8 @@ int text_getc(single_key_reader& reader)
     if (reader.ended)
         return EOF;
     const int c = reader.file != nullptr ? std::getc(reader.file) : reader.at < reader.size ? reader.bytes[reader.at++] : EOF;
+    if (c != EOF && reader.first_count < 2)
+        reader.first_bytes[reader.first_count++] = static_cast<unsigned char>(c);
     if (c == EOF || c == end_of_file_byte) {
         reader.ended = true;
         return EOF;

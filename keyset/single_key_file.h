@@ -28,6 +28,10 @@ struct single_key_reader {
     std::size_t at = 0;
     int pending = -1;    // a character read ahead and handed back, or -1
     bool ended = false;  // the end of the file or a byte 26 has been met
+    // The first bytes taken, which tell a key set table given as a
+    // single-key file without reading it again.
+    unsigned char first_bytes[2] = {};
+    int first_count = 0;
 };
 
 // Skips white space and reads one decimal number with an optional sign, of

@@ -137,11 +137,11 @@ std::FILE* open_single_key_untouched(const char* file_name, single_key_refusal* 
     if (fd < 0)
         return nullptr;
     const opened_file_status status = status_of_opened_file(fd, file_name);
-    struct stat named {};
-    const bool has_status = fstat(fd, &named) == 0;
     int reason = status.read_only_reason;
     // Bytes in a FIFO were meant for another reader, and are left to it.
     if (!status.stored) {
+        struct stat named {};
+        const bool has_status = fstat(fd, &named) == 0;
         why = has_status && S_ISFIFO(named.st_mode) ? single_key_refusal::fifo : single_key_refusal::not_a_file;
         reason = has_status && S_ISDIR(named.st_mode) ? EISDIR : ENODEV;
     } else {
