@@ -1,5 +1,6 @@
 # Checks that the newest entry of debian/changelog and of NEWS.md is the
-# version that project() names.
+# version that project() names, and that both give it the same time: the
+# .deb is stamped with the one, the other artifacts with the other.
 #
 #   cmake -DSOURCE=source-folder -DVERSION=1.2.0 -P check_release_version.cmake
 set(failures "")
@@ -15,7 +16,22 @@ if(NOT heading MATCHES "^## ([^ ]+) ")
 elseif(NOT CMAKE_MATCH_1 STREQUAL VERSION)
   string(APPEND failures "NEWS.md's newest entry is ${CMAKE_MATCH_1}, project() says ${VERSION}\n")
 endif()
+set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+file(STRINGS "${SOURCE}/debian/changelog" trailer REGEX "^ -- " LIMIT_COUNT 1)
+if(NOT trailer MATCHES ", ([0-9][0-9]) ([A-Z][a-z][a-z]) ([0-9]+) ([0-9][0-9]:[0-9][0-9]):00 \\+0000$")
+  string(APPEND failures "debian/changelog's newest entry has no time \"DAY, DD Mon YYYY HH:MM:00 +0000\"\n")
+else()
+  list(FIND months "${CMAKE_MATCH_2}" month)
+  math(EXPR month "${month} + 1" OUTPUT_FORMAT DECIMAL)
+  if(month LESS 10)
+    set(month "0${month}")
+  endif()
+  set(changelog_time "${CMAKE_MATCH_3}-${month}-${CMAKE_MATCH_1} ${CMAKE_MATCH_4}")
+  if(heading MATCHES "^## [^ ]+ [^ ]+ ([0-9-]+ [0-9:]+) UTC$" AND NOT CMAKE_MATCH_1 STREQUAL changelog_time)
+    string(APPEND failures "debian/changelog dates the release ${changelog_time}, NEWS.md ${CMAKE_MATCH_1}\n")
+  endif()
+endif()
 if(failures)
   message(FATAL_ERROR "${failures}")
 endif()
-message(STATUS "debian/changelog and NEWS.md begin with version ${VERSION}")
+message(STATUS "debian/changelog and NEWS.md begin with version ${VERSION} of the same time")
