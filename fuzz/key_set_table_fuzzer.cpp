@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::span<const std::uint8_t> bytes(data, size);
     const scratch_status filled = fill_scratch_file(bytes);
-    static const int free_descriptor = lowest_free_descriptor();
+    const int free_descriptor = lowest_free_descriptor();
     key_set_table = {};
     const int loaded = load_key_set(scratch_path().c_str());
     // The loader only reads: the file keeps its bytes and times and is closed again.

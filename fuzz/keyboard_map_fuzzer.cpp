@@ -127,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::span<const std::uint8_t> bytes(data, size);
     const scratch_status filled = fill_scratch_file(bytes);
-    static const int free_descriptor = lowest_free_descriptor();
+    const int free_descriptor = lowest_free_descriptor();
     check_page(file_kind::table);
     check_page(file_kind::single_key);
     // The page only reads the file, and closes it again.

@@ -103,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::span<const std::uint8_t> bytes = executable_bytes(steering, std::span(data + 1, size - 1));
     const scratch_status filled = fill_scratch_file(bytes);
     const std::string& target = scratch_path();
-    static const int free_descriptor = lowest_free_descriptor();
+    const int free_descriptor = lowest_free_descriptor();
 
     // The search itself, on the file's last 50000 bytes or, when it is
     // shorter, on all of it, though such a file is never searched by a read.

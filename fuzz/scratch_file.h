@@ -40,6 +40,7 @@ std::span<const std::uint8_t> scratch_file_bytes();
 
 // The lowest descriptor number not in use: a run that closes every file it
 // opens leaves it free, and one that leaves a file open holds it. A harness
-// finds it once, before its first input, and asks descriptor_free after each.
+// finds it before each input, since libFuzzer may open files of its own
+// between them, and asks descriptor_free after it.
 int lowest_free_descriptor();
 bool descriptor_free(int descriptor);

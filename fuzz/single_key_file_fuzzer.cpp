@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::span<const std::uint8_t> bytes(data, size);
     const scratch_status filled = fill_scratch_file(bytes);
-    static const int free_descriptor = lowest_free_descriptor();
+    const int free_descriptor = lowest_free_descriptor();
     const int status = list_single_key_file(scratch_path().c_str());
     // Opened for updating, the file is still only read: it keeps its bytes
     // and times, and is closed again.
