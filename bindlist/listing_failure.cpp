@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "error_line.h"
 #include "standard_output.h"
-#include "visible_text.h"
 
 namespace {
 
@@ -27,14 +27,19 @@ const char* reason_text(int system_error)
 void report_listing_failure(const char* file_name, const char* what, int system_error)
 {
     output_flushed_whole();  // flushed first; the cause is kept, should standard output fail here
-    std::fputs("bindlist: ", stderr);
-    put_outside_text(stderr, file_name);
-    std::fprintf(stderr, ": %s", what);
-    if (system_error != 0)
-        std::fprintf(stderr, ": %s", reason_text(system_error));
+    error_line line;
+    add_error_text(line, "bindlist: ");
+    add_error_outside_text(line, file_name);
+    add_error_text(line, ": ");
+    add_error_text(line, what);
+    if (system_error != 0) {
+        add_error_text(line, ": ");
+        add_error_text(line, reason_text(system_error));
+    }
     if (system_error == ENOENT && looks_like_an_option(file_name))
-        std::fputs(" (for the options, see bindlist --help)", stderr);
-    std::fputs("\n", stderr);
+        add_error_text(line, " (for the options, see bindlist --help)");
+    add_error_text(line, "\n");
+    write_error_line(line);
 }
 
 void report_table_failure(const char* file_name, const table_read_cause& cause)

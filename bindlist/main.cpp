@@ -4,6 +4,7 @@
 #include "binding_html.h"
 #include "binding_listing.h"
 #include "bindlist_command_line.h"
+#include "error_line.h"
 #include "json_report.h"
 #include "key_set_table.h"
 #include "listing_failure.h"
@@ -90,13 +91,16 @@ int list_single_key(const char* file_name)
 // would bury the line.
 int usage_error(const char* reason, const char* word)
 {
-    std::fprintf(stderr, "bindlist: %s", reason);
+    error_line line;
+    add_error_text(line, "bindlist: ");
+    add_error_text(line, reason);
     if (word != nullptr) {
-        std::fputs(" '", stderr);
-        put_outside_text(stderr, word);
-        std::fputs("'", stderr);
+        add_error_text(line, " '");
+        add_error_outside_text(line, word);
+        add_error_text(line, "'");
     }
-    std::fputs("\nTry 'bindlist --help' for more information.\n", stderr);
+    add_error_text(line, "\nTry 'bindlist --help' for more information.\n");
+    write_error_line(line);
     return exit_wrong_arguments;
 }
 
