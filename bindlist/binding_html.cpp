@@ -168,8 +168,8 @@ void append_long_code(document_buffer& html, const document_buffer& run)
         html.spill_failed = true;
 }
 
-// A run takes no more memory than any document: its bytes beyond
-// document_memory_bytes wait in a temporary file.
+// Readies the run for the next one; a run that outgrew memory gives back
+// its temporary file.
 void clear_run(binding_page& page)
 {
     if (page.run.spill != nullptr) {

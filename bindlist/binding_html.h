@@ -29,7 +29,7 @@ struct binding_page {
     std::size_t use_count = 0;
     document_buffer texts;   // every binding's texts for the map, its title line among them
     document_buffer rows;    // the table's rows
-    document_buffer run;     // the bytes of the keystroke run being gathered
+    document_buffer run;     // the bytes of the keystroke run being gathered, beyond 1 MiB in a temporary file
     bool in_run = false;     // a keystroke run may go on into the next piece
     std::size_t steps = 0;   // step lines of the binding still open
     bool open = false;       // a binding was added and is not ended yet
