@@ -18,9 +18,9 @@ void require(bool holds)
 
 // A word the command carries must be one of the words given, not a copy
 // that may have gone when they did.
-bool points_into(std::string_view part, const std::vector<std::string>& words)
+bool points_into(std::string_view part, const std::vector<std::string_view>& words)
 {
-    for (const std::string& word : words)
+    for (const std::string_view word : words)
         if (part.data() == word.data() && part.size() == word.size())
             return true;
     return false;
@@ -30,26 +30,26 @@ bool points_into(std::string_view part, const std::vector<std::string>& words)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    std::vector<std::string> words;
-    std::string word;
-    for (std::size_t i = 0; i < size; ++i) {
-        if (data[i] == 0) {
-            words.push_back(word);
-            word.clear();
-        } else {
-            word += static_cast<char>(data[i]);
+    // The words stand in one copy of the input, each ended by its zero byte:
+    // a string of its own for each word cost more than the parse.
+    std::vector<char> text(data, data + size);
+    text.push_back('\0');
+    std::vector<std::string_view> words;
+    std::vector<const char*> args;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= size; ++i) {
+        if (text[i] == '\0') {
+            words.emplace_back(text.data() + start, i - start);
+            args.push_back(text.data() + start);
+            start = i + 1;
         }
     }
-    words.push_back(word);
-    std::vector<const char*> args;
-    for (const std::string& each : words)
-        args.push_back(each.c_str());
 
     const optctl_command command = parse_command_line(args);
 
     bool help_before_end = false;
     bool version_before_end = false;
-    for (const std::string& each : words) {
+    for (const std::string_view each : words) {
         if (each == "--")
             break;
         help_before_end = help_before_end || each == "--help";
