@@ -62,8 +62,11 @@ std::array<std::uint8_t, search_window_size> search_window;
 located_block locate_block(block_file file)
 {
     std::int64_t length = 0;
-    if (!block_file_length(file, length) || length < static_cast<std::int64_t>(search_window_size))
-        return {};
+    if (!block_file_length(file, length) || length < static_cast<std::int64_t>(search_window_size)) {
+        located_block none;
+        none.too_short = true;
+        return none;
+    }
     const std::int64_t start = length - static_cast<std::int64_t>(search_window_size);
     const std::size_t count = read_block_file(file, start, search_window);
     const std::ptrdiff_t place = find_option_block(search_window, count);

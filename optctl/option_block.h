@@ -52,6 +52,7 @@ std::ptrdiff_t find_option_block(std::span<const std::uint8_t> window, std::size
 // Where an open file's block lies now, and the 14 bytes found there.
 struct located_block {
     bool found = false;
+    bool too_short = false;   // the file has no length, or is shorter than the window
     std::int64_t offset = 0;  // of the block's first byte, in the file
     option_block_bytes bytes{};
 };

@@ -22,14 +22,12 @@ stored_block read_stored_block(const std::string& path)
     found.opened = true;
     // Told apart from a file without a block only for the message.
     const bool regular = block_file_is_regular(file);
-    std::int64_t length = 0;
-    const bool too_short = !block_file_length(file, length) || length < static_cast<std::int64_t>(search_window_size);
-    const located_block block = !regular || too_short ? located_block{} : locate_block(file);
+    const located_block block = regular ? locate_block(file) : located_block{};
     close_block_file(file);  // opened for reading only: a failing close loses nothing
     if (!block.found) {
-        found.result = !regular ? block_read_result::not_a_file
-                       : too_short ? block_read_result::too_short
-                                   : block_read_result::no_block;
+        found.result = !regular          ? block_read_result::not_a_file
+                       : block.too_short ? block_read_result::too_short
+                                         : block_read_result::no_block;
         return found;
     }
     found.result = block_read_result::read;

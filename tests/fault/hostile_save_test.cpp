@@ -361,10 +361,10 @@ TEST(HostileSave, ABlockThatCannotBeMendedIsReportedAsTorn)
                                                      std::string(fault_call_variable) + "=2",
                                                      std::string(fault_mode_variable) + "=" + std::string(mode_short_then_errno)};
     const std::size_t cut_at = block_at + option_block_size / 2;
-    // The eleventh fstat is the mend's look at the length, its last before the
+    // The tenth fstat is the mend's look at the length, its last before the
     // close (each open looks at what it opened too, and the read at start
     // whether it is a regular file and how long).
-    const hostile_run run = run_with({"fstat", 11, "before", "truncate:" + std::to_string(cut_at)}, half_then_full,
+    const hostile_run run = run_with({"fstat", 10, "before", "truncate:" + std::to_string(cut_at)}, half_then_full,
                                      marker_at, -1, keys_for_both_halves);
     ASSERT_EQ(run.report.fault, "applied");
     ASSERT_EQ(run.report.act, "applied");
